@@ -1,0 +1,68 @@
+// The seam between the driver-neutral data layer and an engine (SQLite, PostgreSQL).
+// A driver opens a Connection for an alias; a Connection reads the catalogue and runs
+// statements; a Cursor streams the rows of one result set into a RowStore.
+#pragma once
+
+#include "data/Alias.h"
+#include "data/FieldType.h"
+#include "data/IndexDef.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+namespace data {
+
+class RowStore;
+
+struct FieldDef {
+  QString Name;
+  TFieldType DataType = ftUnknown;
+  std::uint16_t Size = 0;
+  bool Required = false;  // NOT NULL
+};
+
+struct TableStructure {
+  QList<FieldDef> Fields;       // in stored order
+  QList<IndexDef> Indexes;      // primary first, then the others by name
+  QStringList DefaultIndexKey;  // key fields of the default index (the primary key), or empty
+};
+
+// Streams one result set. Columns are known once the cursor exists.
+class Cursor {
+ public:
+  virtual ~Cursor() = default;
+  virtual const QList<FieldDef>& Columns() const = 0;
+  // Appends up to maxRows rows to `into`. Returns false once the result has no more rows
+  // (rows appended by this call still count). Engine failures raise EDBEngineError.
+  virtual bool Fetch(RowStore& into, int maxRows) = 0;
+  // Ends the result quickly: a half-read result is cancelled, never drained.
+  virtual void Close() = 0;
+};
+
+// Answers the engine's login prompt. Returns false when the user cancels.
+// `user` comes in as the alias's user name and may be changed.
+using LoginPrompt = std::function<bool(const QString& alias, QString& user, QString& password)>;
+
+class Connection {
+ public:
+  virtual ~Connection() = default;
+  // Tables and views without system objects, sorted case-insensitively by name.
+  virtual QStringList TableNames() = 0;
+  // Raises EDBEngineError when the table does not exist or cannot be read.
+  virtual TableStructure ReadStructure(const QString& tableName) = 0;
+  // Runs the statement. Returns the cursor of its result set, or nullptr when the
+  // statement yields none (it has been carried out all the same).
+  virtual std::unique_ptr<Cursor> OpenCursor(const QByteArray& sql) = 0;
+  // Runs the statement; a result set it yields is discarded.
+  virtual void Execute(const QByteArray& sql) = 0;
+};
+
+// Opens a connection for the alias, with the driver its Driver entry names.
+// Raises EDBEngineError (engine's message) or EDatabaseError ("Login cancelled").
+std::unique_ptr<Connection> ConnectAlias(const Alias& alias, const LoginPrompt& prompt);
+
+}  // namespace data

@@ -1,0 +1,40 @@
+// Compact store of fetched rows: values live in large byte blocks that are reused, never one
+// allocation per value, so a million-row result costs little more than its bytes.
+// Rows are only ever appended; a row once stored is stable until Clear().
+#pragma once
+
+#include <QByteArrayView>
+#include <cstdint>
+
+namespace data {
+
+class RowStore {
+ public:
+  explicit RowStore(int columnCount = 0);
+  ~RowStore();
+  RowStore(const RowStore&) = delete;
+  RowStore& operator=(const RowStore&) = delete;
+
+  // Forgets every row and sets the column count; keeps the blocks for reuse.
+  void Reset(int columnCount);
+  // Releases the memory too.
+  void Clear();
+
+  // Appending one row: BeginRow, then exactly ColumnCount() values, then EndRow.
+  void BeginRow();
+  void AddValue(const char* bytes, std::int64_t length);
+  void AddNull();
+  void EndRow();
+
+  int ColumnCount() const;
+  std::int64_t RowCount() const;
+  bool IsNull(std::int64_t row, int column) const;
+  // The bytes of a value (empty for NULL); valid until Reset/Clear.
+  QByteArrayView Value(std::int64_t row, int column) const;
+
+ private:
+  struct Impl;
+  Impl* impl_;
+};
+
+}  // namespace data

@@ -1,0 +1,44 @@
+// The engine's default session: the alias registry and the open connections, one per alias.
+// A connection is kept while the program uses its alias, so the login prompt appears at most
+// once per alias and run.
+#pragma once
+
+#include "data/Driver.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace data {
+
+class AliasRegistry;
+
+class Session {
+ public:
+  static Session& Default();
+
+  void GetAliasNames(QStringList& list);
+  // pattern "*.*" lists every table; extensions and systemTables as the engine's call has them.
+  void GetTableNames(const QString& alias, const QString& pattern, bool extensions,
+                     bool systemTables, QStringList& list);
+
+  // The alias's connection, opened on first use. Raises on failure.
+  Connection& OpenDatabase(const QString& alias);
+  // Closes every connection (disconnecting leaves none open).
+  void CloseDatabases();
+
+  void SetLoginPrompt(LoginPrompt prompt) { prompt_ = std::move(prompt); }
+  // The registry file in use; tests point it elsewhere.
+  void SetRegistryPath(const QString& path);
+  AliasRegistry& Aliases();
+
+ private:
+  Session();
+  LoginPrompt prompt_;
+  QString registryPath_;
+  std::unique_ptr<AliasRegistry> registry_;
+  QHash<QString, std::shared_ptr<Connection>> connections_;
+};
+
+}  // namespace data

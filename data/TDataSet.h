@@ -1,0 +1,86 @@
+// Base of TQuery and TTable: the active state, the fields and the current record over rows
+// fetched lazily from a cursor into a RowStore.
+#pragma once
+
+#include "data/Driver.h"
+#include "data/RowStore.h"
+#include "data/TField.h"
+
+#include <QList>
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace data {
+
+class TDataSource;
+
+class TDataSet {
+ public:
+  TDataSet();
+  virtual ~TDataSet();
+  TDataSet(const TDataSet&) = delete;
+  TDataSet& operator=(const TDataSet&) = delete;
+
+  bool Active() const { return active_; }
+  void Open();
+  void Close();  // closing a closed dataset does nothing
+
+  int FieldCount() const { return static_cast<int>(fields_.size()); }
+  TField* Fields(int index) const;  // raises EDatabaseError outside the range
+  TField* FindField(const QString& name) const;
+
+  // Current record, 0-based; -1 when the result has no rows.
+  std::int64_t RecNo() const { return current_; }
+  bool IsEmpty() const;
+  bool Eof() const { return eof_; }
+  void First();
+  void Next();
+  void Prior();
+  void Last();  // fetches everything
+  // Moves to the record (clamped into the result); fetches as far as needed. Raises data change.
+  void MoveTo(std::int64_t record);
+  void MoveBy(std::int64_t distance) { MoveTo(current_ + distance); }
+
+  // Rows fetched so far, and whether the cursor is exhausted.
+  std::int64_t FetchedCount() const;
+  bool AllFetched() const { return cursor_ == nullptr; }
+  // Fetches up to `rows` more rows; returns how many arrived.
+  std::int64_t FetchMore(int rows);
+
+  // Value reads through fields (IsNull, AsString, SaveToStream), for tests that check
+  // that a view reads nothing.
+  std::int64_t ValueReads() const { return valueReads_; }
+
+  const RowStore& Rows() const { return rows_; }
+
+ protected:
+  // Subclasses produce the cursor (or the field definitions only, with a null cursor).
+  struct OpenResult {
+    QList<FieldDef> fields;
+    QStringList indexKey;             // names of index fields
+    std::unique_ptr<Cursor> cursor;   // null: no rows (a table opened for its structure)
+  };
+  virtual OpenResult DoOpen() = 0;
+  virtual void DoClose() {}
+
+ private:
+  friend class TField;
+  friend class TDataSource;
+  void NotifyDataChange(TField* field);
+  void NotifyStateChange();
+  bool EnsureRow(std::int64_t record);
+  bool ValueAt(int column, QByteArrayView* value) const;
+
+  bool active_ = false;
+  std::vector<std::unique_ptr<TField>> fields_;
+  std::unique_ptr<Cursor> cursor_;
+  RowStore rows_;
+  std::int64_t current_ = -1;
+  bool eof_ = true;
+  mutable std::int64_t valueReads_ = 0;
+  QList<TDataSource*> sources_;
+};
+
+}  // namespace data

@@ -1,0 +1,34 @@
+// A statement run against an alias: Open for a result set, ExecSQL for anything else.
+#pragma once
+
+#include "data/TDataSet.h"
+#include "data/TStrings.h"
+
+#include <QString>
+
+namespace data {
+
+class TQuery : public TDataSet {
+ public:
+  TQuery();
+
+  QString DatabaseName;
+  QString SessionName = "Default";
+  // Changing the statement closes the query first.
+  TStrings SQL;
+  // Colon parameters: ":name" outside quoted text is a parameter; "::" is one colon.
+  bool ParamCheck = true;
+
+  // Runs the statement; a statement without a result set is carried out and then fails
+  // with "Error creating cursor handle". A parameter fails with "No value for parameter '%s'".
+  // (Open/Close come from TDataSet.)
+  void ExecSQL();
+
+ protected:
+  OpenResult DoOpen() override;
+
+ private:
+  QByteArray PreparedText() const;
+};
+
+}  // namespace data
