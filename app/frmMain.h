@@ -1,0 +1,79 @@
+// The main window: the alias list and the connection state, the two statement boxes with
+// their execute buttons, the SQL text file menu, and Quit. It owns qryMain, the one query
+// through which every statement runs.
+#pragma once
+
+#include "data/TQuery.h"
+#include "forms/Dialogs.h"
+#include "forms/TForm.h"
+
+class QAction;
+class QGroupBox;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QFrame;
+
+class TfrmMain : public forms::TForm {
+  Q_OBJECT
+
+ public:
+  explicit TfrmMain(QWidget* parent = nullptr);
+  ~TfrmMain() override;
+
+  // Controls, in tab order within each parent.
+  QGroupBox* GroupBox1;
+  QListWidget* lstAliases;
+  QPushButton* btnConnect;
+  QGroupBox* GroupBox2;
+  QPlainTextEdit* memResultSQL;
+  QPushButton* btnExecSQLResult;
+  QPlainTextEdit* memUpdateSQL;
+  QPushButton* btnExecSQLUpdate;
+  QLabel* labUpdateTime;
+  QPushButton* btnQuit;
+  QLabel* Label1;
+  QFrame* Panel1;
+
+  // Owned non-visual components.
+  data::TQuery* qryMain;
+  QMenu* PopupMenu1;
+  QAction* LoadResultSQL1;
+  QAction* SaveResultSQL1;
+  QAction* N1;
+  QAction* LoadUpdateSQL1;
+  QAction* SaveUpdateSQL1;
+  forms::FileDialogOptions dlgLoad;
+  forms::FileDialogOptions dlgSave;
+
+  // Connection (main window and connection).
+  void btnConnectClick();
+  void lstAliasesKeyPress(QChar key);
+  void lstAliasesDblClick();
+  void btnQuitClick();
+  void ToggleConnection();
+  void ConnectToAlias(const QString& alias);
+  void CloseConnection();
+  void ShowTableList(const QString& alias);
+
+  // Statements and SQL text files (frmMainStatements.cpp).
+  void btnExecResult();
+  void btnExecSQLUpdateClick();
+  void LoadResultSQL1Click();
+  void SaveResultSQL1Click();
+  void LoadUpdateSQL1Click();
+  void SaveUpdateSQL1Click();
+
+ protected:
+  void FormShow() override;
+
+ private:
+  void CreateControls();
+  void CreatePopupMenu();
+  void LoadMemo(QPlainTextEdit* memo);
+  void SaveMemo(QPlainTextEdit* memo);
+};
+
+extern TfrmMain* frmMain;

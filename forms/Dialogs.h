@@ -1,0 +1,47 @@
+// Every modal interaction of the program goes through one replaceable provider: message
+// boxes, file dialogs, printer set-up and the login prompt. The program uses the real Qt
+// dialogs; tests install a recorder that answers without a modal loop.
+#pragma once
+
+#include <QString>
+
+class QPrinter;
+
+namespace forms {
+
+enum class MsgIcon { Error, Information, Warning };
+
+struct FileDialogOptions {
+  QString Title;
+  QString FilterDescription;  // e.g. "Text File"
+  QString FilterPattern;      // e.g. "*.TXT" (matched case-insensitively)
+  QString DefaultExt;         // appended to a name typed without an extension
+  QString FileName;           // offered on opening; the chosen name on return
+  bool HideReadOnly = true;
+  bool MustExist = false;
+  bool ConfirmOverwrite = false;
+};
+
+class DialogProvider {
+ public:
+  virtual ~DialogProvider() = default;
+  // One OK button.
+  virtual void MessageBox(const QString& caption, const QString& text, MsgIcon icon) = 0;
+  // Return false when cancelled; on success options.FileName holds the chosen file.
+  virtual bool OpenFile(FileDialogOptions& options) = 0;
+  virtual bool SaveFile(FileDialogOptions& options) = 0;
+  // The system's printer set-up dialog on the program's current printer.
+  virtual bool PrinterSetup(QPrinter& printer) = 0;
+  // "Database Login": user name and masked password. False when cancelled.
+  virtual bool Login(const QString& alias, QString& user, QString& password) = 0;
+};
+
+DialogProvider& Dialogs();
+// Replaces the provider (tests); null restores the real dialogs. Does not take ownership.
+void SetDialogs(DialogProvider* provider);
+
+// The program's one current printer: printer set-up changes it, printing uses it.
+// Where no printer is installed it prints to a PDF file.
+QPrinter& CurrentPrinter();
+
+}  // namespace forms

@@ -1,0 +1,66 @@
+// The table details window: the tables of the connected database and, for the selected one,
+// its fields with type, size, required and key column. It owns tblInfo, the one table object
+// through which every table structure is read, and starts the structure report.
+#pragma once
+
+#include "data/TTable.h"
+#include "forms/TForm.h"
+
+#include <QIcon>
+#include <QList>
+#include <cstdint>
+
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QSplitter;
+class QTreeWidget;
+
+enum TReportScope : std::uint8_t { scAllTables = 0, scSelectedTable = 1 };
+// Which tables the structure report covers; set by the print buttons just before the preview.
+extern TReportScope ReportScope;
+
+class TfrmTables : public forms::TForm {
+  Q_OBJECT
+
+ public:
+  explicit TfrmTables(QWidget* parent = nullptr);
+  ~TfrmTables() override;
+
+  QFrame* panTables;
+  QLabel* Panel2;
+  QListWidget* lstTables;
+  QSplitter* Splitter1;
+  QTreeWidget* lvDetail;
+  QFrame* Panel1;
+  QPushButton* btnPrintAllStruct;
+  QPushButton* btnPrintThisStruct;
+  QPushButton* BitBtn2;
+  QCheckBox* chkOnTop;
+  QList<QIcon> ImageList1;
+  data::TTable* tblInfo;
+
+  void FormCreate();
+  void lstTablesClick();
+  void chkOnTopClick();
+  void BitBtn2Click();
+  // The print buttons (frmTablesPrint.cpp).
+  void btnPrintAllStructClick();
+  void btnPrintThisStructClick();
+
+  void OpenSelectedTable(bool ForReport);
+  void FillFieldList(data::TTable* Table);
+  static QString FieldTypeName(const data::TField* Field);
+  static QString YesNoText(bool Value);
+
+ protected:
+  void FormShow() override;
+  void FormActivate() override;
+
+ private:
+  void CreateControls();
+};
+
+extern TfrmTables* frmTables;
