@@ -1,12 +1,17 @@
 # brodex_library(NAME DIR...): a static library from every .cpp/.h in the named folders.
+# Files whose names match the EXCLUDE regex are left out.
 function(brodex_library name)
+  cmake_parse_arguments(ARG "" "EXCLUDE" "" ${ARGN})
   set(sources)
-  foreach(dir ${ARGN})
+  foreach(dir ${ARG_UNPARSED_ARGUMENTS})
     file(GLOB dir_sources CONFIGURE_DEPENDS
          ${CMAKE_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_SOURCE_DIR}/${dir}/*.h)
     list(APPEND sources ${dir_sources})
   endforeach()
   list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+  if(ARG_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "${ARG_EXCLUDE}")
+  endif()
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_compile_options(${name} PRIVATE -Wall -Wextra)
