@@ -1,0 +1,97 @@
+// SQL text files: line-break normalisation, reading with the editor's capacity, atomic saving.
+#include "app/SqlTextFile.h"
+
+#include "data/Exceptions.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace sqlfile {
+
+namespace {
+
+constexpr char CR = '\r';
+constexpr char LF = '\n';
+
+// The editor keeps paragraph and line separators in its raw text, never "\r" or "\n".
+bool IsEditorLineBreak(QChar c) {
+  return c == QChar::ParagraphSeparator || c == QChar::LineSeparator || c == QChar(LF);
+}
+
+// Text with CR LF breaks only, as the editor stores it.
+QString EditorTextFromNormalised(QByteArray text) {
+  text.replace("\r\n", "\n");
+  return QString::fromUtf8(text);
+}
+
+[[noreturn]] void RaiseCannotOpen(const QString& fileName) {
+  throw data::EFOpenError(QStringLiteral("Cannot open file %1").arg(fileName));
+}
+
+[[noreturn]] void RaiseCannotCreate(const QString& fileName) {
+  throw data::EFCreateError(QStringLiteral("Cannot create file %1").arg(fileName));
+}
+
+[[noreturn]] void RaiseTooLong() {
+  throw data::Exception(QStringLiteral("Text exceeds memo capacity"));
+}
+
+}  // namespace
+
+QByteArray NormaliseLineBreaks(QByteArrayView bytes) {
+  QByteArray result;
+  result.reserve(bytes.size());
+  for (qsizetype i = 0; i < bytes.size(); ++i) {
+    const char c = bytes[i];
+    if (c == CR || c == LF) {
+      result.append("\r\n", 2);
+      if (c == CR && i + 1 < bytes.size() && bytes[i + 1] == LF) ++i;  // CR LF is one break
+    } else {
+      result.append(c);
+    }
+  }
+  return result;
+}
+
+QString EditorTextFromFileBytes(QByteArrayView bytes) {
+  return EditorTextFromNormalised(NormaliseLineBreaks(bytes));
+}
+
+QByteArray FileBytesFromEditorText(const QString& text) {
+  QString withBreaks;
+  withBreaks.reserve(text.size());
+  for (QChar c : text) {
+    if (IsEditorLineBreak(c))
+      withBreaks.append(QStringLiteral("\r\n"));
+    else
+      withBreaks.append(c);
+  }
+  return withBreaks.toUtf8();
+}
+
+QString ReadSqlFile(const QString& fileName) {
+  QFile file(fileName);
+  if (!file.open(QIODevice::ReadOnly)) RaiseCannotOpen(fileName);
+  // Normalising never shortens the text, so a file already over the limit is refused unread.
+  if (file.size() > MemoCapacity) RaiseTooLong();
+  const QByteArray bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError) RaiseCannotOpen(fileName);
+  const QByteArray normalised = NormaliseLineBreaks(bytes);
+  if (normalised.size() > MemoCapacity) RaiseTooLong();
+  return EditorTextFromNormalised(normalised);
+}
+
+void WriteSqlFile(const QString& fileName, const QByteArray& bytes) {
+  // QSaveFile writes a temporary file beside the target and renames it over the target only
+  // when everything was written, so a failure never leaves a half-written statement file.
+  QSaveFile file(fileName);
+  // Unbuffered, so a short write shows in write()'s count (a buffered flush can lose it).
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) RaiseCannotCreate(fileName);
+  if (file.write(bytes) != bytes.size()) {
+    file.cancelWriting();
+    RaiseCannotCreate(fileName);
+  }
+  if (!file.commit()) RaiseCannotCreate(fileName);
+}
+
+}  // namespace sqlfile

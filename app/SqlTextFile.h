@@ -1,0 +1,33 @@
+// SQL text files: plain 8-bit text (UTF-8, the system code page here) with CR LF line breaks,
+// no header. Loading turns every line break of the file into CR LF; saving writes the
+// statement text exactly and replaces an existing file only once the new one is complete.
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <cstdint>
+
+namespace sqlfile {
+
+// Largest text a statement box takes, in bytes after line-break normalisation. Far beyond
+// any statement a person types, and small enough that loading a stray huge file fails fast
+// instead of freezing the editor.
+inline constexpr std::int64_t MemoCapacity = 64 * 1024 * 1024;
+
+// Every line break (CR LF, a lone CR, a lone LF) becomes one CR LF; LF CR is two breaks.
+QByteArray NormaliseLineBreaks(QByteArrayView bytes);
+
+// A statement box stores its line breaks as "\n": the file's text ready for the editor.
+QString EditorTextFromFileBytes(QByteArrayView bytes);
+// The editor's text with every line break written as CR LF; nothing added at the end.
+QByteArray FileBytesFromEditorText(const QString& text);
+
+// Reads and normalises the whole file.
+// Raises EFOpenError "Cannot open file %s", or Exception "Text exceeds memo capacity".
+QString ReadSqlFile(const QString& fileName);
+// Creates or atomically replaces the file with exactly these bytes; on failure an existing
+// file is left whole. Raises EFCreateError "Cannot create file %s".
+void WriteSqlFile(const QString& fileName, const QByteArray& bytes);
+
+}  // namespace sqlfile
