@@ -1,0 +1,40 @@
+// A text element: fixed text, a caption set before a generation, or the text an OnPrint
+// provider gives each time the label prints. Sized to its text, or a fixed box whose text
+// wraps at word boundaries and whose lines that do not fit its height are not printed.
+#pragma once
+
+#include "reporting/Element.h"
+
+#include <QColor>
+#include <QFont>
+#include <functional>
+
+namespace reporting {
+
+class Label : public Element {
+ public:
+  Label(QString name, double left, double top, QString caption, QFont font)
+      : Element(std::move(name), left, top), Caption(std::move(caption)), Font(std::move(font)) {}
+
+  QString Caption;
+  QFont Font;
+  QColor Color = Qt::black;
+  bool Transparent = false;  // otherwise the box is filled white first
+  // A fixed box (FixedWidth x FixedHeight mm); otherwise the box fits the text.
+  bool FixedSize = false;
+  double FixedWidth = 0;
+  double FixedHeight = 0;
+  Qt::Alignment TextAlignment = Qt::AlignLeft;  // inside a fixed box
+  // Called each time the label prints: value holds the caption on entry, the text to print
+  // on return.
+  std::function<void(Label& sender, QString& value)> OnPrint;
+
+  void SetFixedBox(double width, double height, Qt::Alignment alignment = Qt::AlignLeft);
+  void Print(const PrintContext& context) override;
+
+ protected:
+  // The text to print this time; system-data fields supply their own.
+  virtual QString TextToPrint(const PrintContext& context);
+};
+
+}  // namespace reporting

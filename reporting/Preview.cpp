@@ -1,0 +1,216 @@
+#include "reporting/Preview.h"
+
+#include "reporting/PageRenderer.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace reporting {
+namespace {
+
+std::function<void(Preview&)>& PreviewHook() {
+  static std::function<void(Preview&)> hook;
+  return hook;
+}
+
+constexpr int kPageGap = 16;  // px of grey around the page in the view
+
+}  // namespace
+
+Preview::Preview(Report& report, PreviewOptions options, QWidget* parent)
+    : QWidget(parent, Qt::Window), report_(report), options_(std::move(options)) {
+  setWindowTitle(report_.Title.isEmpty() ? tr("Print Preview")
+                                         : tr("Print Preview - %1").arg(report_.Title));
+  CreateControls();
+  resize(760, 900);
+}
+
+Preview::~Preview() = default;
+
+void Preview::CreateControls() {
+  auto* toolbar = new QHBoxLayout;
+  auto addButton = [&](const char* name, const QString& caption, std::function<void()> action) {
+    auto* button = new QPushButton(caption, this);
+    button->setObjectName(QString::fromLatin1(name));
+    connect(button, &QPushButton::clicked, this, [this, action] { RunAction(action); });
+    toolbar->addWidget(button);
+    buttons_ << button;
+    return button;
+  };
+  addButton("btnFirst", tr("|< First"), [this] { FirstPage(); });
+  addButton("btnPrior", tr("< Previous"), [this] { PriorPage(); });
+  addButton("btnNext", tr("Next >"), [this] { NextPage(); });
+  addButton("btnLast", tr("Last >|"), [this] { LastPage(); });
+  addButton("btnZoomWidth", tr("Zoom to Width"), [this] { SetZoom(Zoom::ToWidth); });
+  addButton("btnWholePage", tr("Whole Page"), [this] { SetZoom(Zoom::WholePage); });
+  btnPrint_ = addButton("btnPrint", tr("&Print..."), [this] { Print(); });
+  btnPrint_->setEnabled(options_.printer != nullptr);
+  addButton("btnSavePdf", tr("Save as PDF..."), [this] { SaveAsPdfClick(); });
+  addButton("btnClose", tr("&Close"), [this] { close(); });
+  toolbar->addStretch();
+  labPage_ = new QLabel(this);
+  toolbar->addWidget(labPage_);
+
+  pageView_ = new QLabel;
+  pageView_->setAlignment(Qt::AlignCenter);
+  scroll_ = new QScrollArea(this);
+  scroll_->setWidget(pageView_);
+  scroll_->setWidgetResizable(true);
+  scroll_->setAlignment(Qt::AlignCenter);
+  scroll_->setBackgroundRole(QPalette::Dark);
+
+  labStatus_ = new QLabel(this);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(toolbar);
+  layout->addWidget(scroll_, 1);
+  layout->addWidget(labStatus_);
+}
+
+bool Preview::Generate() {
+  PageModel model;
+  if (!GenerateInto(model, tr("Generating page %1..."))) return false;
+  model_ = std::move(model);
+  current_ = model_.pages.empty() ? 0 : 1;
+  RefreshPage();
+  return true;
+}
+
+bool Preview::GenerateInto(PageModel& model, const QString& status) {
+  SetBusy(true);
+  struct EndBusy {
+    Preview* preview;
+    ~EndBusy() { preview->SetBusy(false); }
+  } endBusy{this};
+  // Between bands the other windows get their events, and closing this one stops the run.
+  auto progress = [this, status](int page) {
+    if (isVisible()) {
+      labStatus_->setText(status.arg(page));
+      QCoreApplication::processEvents();
+    }
+    return !closeRequested_;
+  };
+  model = report_.Generate(progress);
+  return !model.cancelled;
+}
+
+void Preview::SetBusy(bool busy) {
+  for (QPushButton* button : std::as_const(buttons_)) button->setEnabled(!busy);
+  if (!options_.printer) btnPrint_->setEnabled(false);
+  if (!busy) labStatus_->setText(model_.title);
+}
+
+QString Preview::PageCountText() const {
+  return tr("Page %1 of %2").arg(current_).arg(PageCount());
+}
+
+void Preview::ShowPage(int number) {
+  if (PageCount() == 0) return;
+  current_ = std::clamp(number, 1, PageCount());
+  RefreshPage();
+}
+
+void Preview::SetZoom(Zoom zoom) {
+  zoom_ = zoom;
+  RefreshPage();
+}
+
+double Preview::PixelsPerMm() const {
+  const QSize view = scroll_->viewport()->size() - QSize(2 * kPageGap, 2 * kPageGap);
+  const QSizeF paper = model_.paperSize;
+  const double toWidth = std::max(1, view.width()) / paper.width();
+  if (zoom_ == Zoom::ToWidth) return toWidth;
+  return std::min(toWidth, std::max(1, view.height()) / paper.height());
+}
+
+void Preview::RefreshPage() {
+  labPage_->setText(PageCountText());
+  if (current_ == 0) {
+    pageView_->clear();
+    return;
+  }
+  const QImage image =
+      PageRenderer::RenderImage(model_.pages[current_ - 1], model_.paperSize, PixelsPerMm());
+  pageView_->setPixmap(QPixmap::fromImage(image));
+}
+
+bool Preview::Print() {
+  if (!options_.printer) return false;
+  if (options_.choosePrinter && !options_.choosePrinter(*options_.printer)) return false;
+  PageModel printed;
+  if (!GenerateInto(printed, tr("Printing page %1..."))) return false;
+  PageRenderer::RenderDocument(*options_.printer, printed);
+  return true;
+}
+
+void Preview::SaveAsPdf(const QString& fileName) {
+  QPdfWriter writer(fileName);
+  writer.setResolution(1200);
+  writer.setTitle(model_.title);
+  writer.setCreator(QCoreApplication::applicationName());
+  PageRenderer::RenderDocument(writer, model_);
+}
+
+void Preview::SaveAsPdfClick() {
+  const QString fileName =
+      options_.choosePdfFile
+          ? options_.choosePdfFile()
+          : QFileDialog::getSaveFileName(this, tr("Save as PDF"), QString(), tr("PDF files (*.pdf)"));
+  if (!fileName.isEmpty()) SaveAsPdf(fileName);
+}
+
+void Preview::RunAction(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (...) {
+    pendingFailure_ = std::current_exception();
+    close();
+  }
+}
+
+void Preview::RethrowPendingFailure() {
+  if (!pendingFailure_) return;
+  std::exception_ptr failure = pendingFailure_;
+  pendingFailure_ = nullptr;
+  std::rethrow_exception(failure);
+}
+
+void Preview::closeEvent(QCloseEvent* event) {
+  closeRequested_ = true;
+  event->accept();
+  emit Closed();
+}
+
+void Preview::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (current_ > 0) RefreshPage();
+}
+
+void RunPreview(Report& report, const PreviewOptions& options) {
+  Preview preview(report, options);
+  if (PreviewHook()) {
+    if (preview.Generate()) PreviewHook()(preview);
+    preview.RethrowPendingFailure();
+    return;
+  }
+  preview.show();
+  if (!preview.Generate()) return;
+  QEventLoop loop;
+  QObject::connect(&preview, &Preview::Closed, &loop, &QEventLoop::quit);
+  if (preview.isVisible()) loop.exec();
+  preview.RethrowPendingFailure();
+}
+
+void SetPreviewHook(std::function<void(Preview&)> hook) { PreviewHook() = std::move(hook); }
+
+}  // namespace reporting

@@ -1,0 +1,102 @@
+// The preview window of a report: pages through the generated pages, zooms, prints (by
+// generating the report again from its start) and saves as PDF. RunPreview shows it and
+// returns when it closes, while the program's other windows stay usable.
+#pragma once
+
+#include "reporting/PageModel.h"
+#include "reporting/Report.h"
+
+#include <QWidget>
+#include <exception>
+#include <functional>
+
+class QLabel;
+class QPrinter;
+class QPushButton;
+class QScrollArea;
+
+namespace reporting {
+
+struct PreviewOptions {
+  QPrinter* printer = nullptr;  // where Print sends the pages; null disables printing
+  // Lets the user choose or set up the printer before printing; false cancels the print.
+  std::function<bool(QPrinter&)> choosePrinter;
+  // Asks for the PDF file name; an empty name cancels. Unset: the standard file dialog.
+  std::function<QString()> choosePdfFile;
+};
+
+class Preview : public QWidget {
+  Q_OBJECT
+
+ public:
+  enum class Zoom { ToWidth, WholePage };
+
+  Preview(Report& report, PreviewOptions options, QWidget* parent = nullptr);
+  ~Preview() override;
+
+  // Generates the report into the preview; false when the window was closed meanwhile.
+  bool Generate();
+  const PageModel& Pages() const { return model_; }
+  int PageCount() const { return static_cast<int>(model_.pages.size()); }
+  int CurrentPage() const { return current_; }  // from 1; 0 when there are no pages
+  QString PageCountText() const;                // "Page N of M"
+
+  void ShowPage(int number);
+  void FirstPage() { ShowPage(1); }
+  void PriorPage() { ShowPage(current_ - 1); }
+  void NextPage() { ShowPage(current_ + 1); }
+  void LastPage() { ShowPage(PageCount()); }
+  void SetZoom(Zoom zoom);
+  Zoom CurrentZoom() const { return zoom_; }
+  double PixelsPerMm() const;
+
+  // Generates the report again from its start and sends it to the printer. False when it did
+  // not print (no printer, the choice was cancelled, the window closed meanwhile).
+  bool Print();
+  // Writes the pages shown to a PDF file.
+  void SaveAsPdf(const QString& fileName);
+
+  // A failure raised by a toolbar action, kept to be raised again by RunPreview once the
+  // window has closed (failures must not unwind through the window system).
+  void RethrowPendingFailure();
+
+ signals:
+  void Closed();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void CreateControls();
+  void RunAction(const std::function<void()>& action);
+  bool GenerateInto(PageModel& model, const QString& status);
+  void SaveAsPdfClick();
+  void RefreshPage();
+  void SetBusy(bool busy);
+
+  Report& report_;
+  PreviewOptions options_;
+  PageModel model_;
+  int current_ = 0;
+  Zoom zoom_ = Zoom::WholePage;
+  bool closeRequested_ = false;
+  std::exception_ptr pendingFailure_;
+
+  QLabel* labPage_ = nullptr;
+  QLabel* labStatus_ = nullptr;
+  QScrollArea* scroll_ = nullptr;
+  QLabel* pageView_ = nullptr;
+  QList<QPushButton*> buttons_;
+  QPushButton* btnPrint_ = nullptr;
+};
+
+// Runs a generation and shows its preview; returns when the preview window closes. A failure
+// of a hook (while previewing or while printing from the preview) comes out of this call.
+void RunPreview(Report& report, const PreviewOptions& options);
+
+// Tests: when set, RunPreview generates the preview without showing it, hands it to the hook
+// instead of waiting for the window to close, and returns after the hook. Empty restores.
+void SetPreviewHook(std::function<void(Preview&)> hook);
+
+}  // namespace reporting

@@ -1,0 +1,71 @@
+#include "reporting/TextMeasure.h"
+
+#include <QFontMetricsF>
+#include <QHash>
+#include <QImage>
+#include <QTextLayout>
+#include <QTextOption>
+#include <memory>
+
+namespace reporting {
+namespace {
+
+constexpr double kMmPerDot = 25.4 / TextMeasure::kDotsPerInch;
+
+// A device whose only job is to tell the font engine the resolution to measure at.
+const QImage& MeasuringDevice() {
+  static const QImage device = [] {
+    QImage image(1, 1, QImage::Format_RGB32);
+    const int dotsPerMetre = qRound(TextMeasure::kDotsPerInch / 0.0254);
+    image.setDotsPerMeterX(dotsPerMetre);
+    image.setDotsPerMeterY(dotsPerMetre);
+    return image;
+  }();
+  return device;
+}
+
+// Metrics per font: a report measures the same few fonts thousands of times.
+const QFontMetricsF& MetricsFor(const QFont& font) {
+  static QHash<QString, std::shared_ptr<QFontMetricsF>> cache;
+  const QString key = font.key();
+  auto found = cache.constFind(key);
+  if (found != cache.constEnd()) return **found;
+  auto metrics = std::make_shared<QFontMetricsF>(font, &MeasuringDevice());
+  cache.insert(key, metrics);
+  return *metrics;
+}
+
+}  // namespace
+
+double TextMeasure::WidthMm(const QFont& font, const QString& text) {
+  return MetricsFor(font).horizontalAdvance(text) * kMmPerDot;
+}
+
+double TextMeasure::LineHeightMm(const QFont& font) {
+  return MetricsFor(font).height() * kMmPerDot;
+}
+
+QStringList TextMeasure::WrapMm(const QFont& font, const QString& text, double widthMm) {
+  if (!text.contains(QChar('\n')) && !text.contains(QChar('\r')) &&
+      WidthMm(font, text) <= widthMm)
+    return {text};
+  QStringList lines;
+  const QStringList paragraphs = QString(text).replace("\r\n", "\n").replace('\r', '\n').split('\n');
+  for (const QString& paragraph : paragraphs) {
+    QTextLayout layout(paragraph, font, &MeasuringDevice());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+      line.setLineWidth(widthMm / kMmPerDot);
+      QString piece = paragraph.mid(line.textStart(), line.textLength());
+      while (piece.endsWith(QChar(' '))) piece.chop(1);  // the space a line broke at
+      lines << piece;
+    }
+    layout.endLayout();
+  }
+  return lines;
+}
+
+}  // namespace reporting
