@@ -1,12 +1,11 @@
-// Placeholder until the libpq driver lands.
 #include "data/PostgresDriver.h"
 
-#include "data/Exceptions.h"
+#include "data/PostgresConnection.h"
 
 namespace data {
 
-std::unique_ptr<Connection> ConnectPostgres(const Alias&, const LoginPrompt&) {
-  throw EDatabaseError("The PostgreSQL driver is not available in this build");
+std::unique_ptr<Connection> ConnectPostgres(const Alias& alias, const LoginPrompt& prompt) {
+  return std::make_unique<PostgresConnection>(alias, prompt);
 }
 
 }  // namespace data

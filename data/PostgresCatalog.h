@@ -1,0 +1,19 @@
+// Reads PostgreSQL's catalogue: the tables a user may open, and one table's fields and index
+// definitions. Names travel as parameters, never inside the SQL text, and each read is a
+// fixed number of queries however many columns or indexes the table has.
+#pragma once
+
+#include "data/Driver.h"
+#include "data/PostgresLink.h"
+
+namespace data {
+
+// Tables, views and materialised or foreign tables outside the system schemas. A table the
+// search path finds by its bare name is listed by it, any other as schema.table.
+QStringList ReadPostgresTableNames(PostgresLink& link);
+
+// The table a listed name stands for: the visible table of that bare name first, else the
+// schema-qualified one. Raises EDBEngineError when there is none.
+TableStructure ReadPostgresStructure(PostgresLink& link, const QString& tableName);
+
+}  // namespace data

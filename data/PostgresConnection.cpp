@@ -1,0 +1,126 @@
+#include "data/PostgresConnection.h"
+
+#include "data/Exceptions.h"
+#include "data/PostgresCatalog.h"
+#include "data/PostgresCursor.h"
+
+namespace data {
+
+namespace {
+
+constexpr Oid kByteaOid = 17;
+
+constexpr char kTypesSql[] =
+    "SELECT t.oid, COALESCE(b.typname, t.typname), COALESCE(b.typcategory, t.typcategory)"
+    " FROM pg_catalog.pg_type t"
+    " LEFT JOIN pg_catalog.pg_type b ON t.typtype = 'd' AND b.oid = t.typbasetype"
+    " WHERE t.oid = ANY ($1::pg_catalog.oid[])";
+
+bool InTransactionBlock(PGconn* connection) {
+  const PGTransactionStatusType status = PQtransactionStatus(connection);
+  return status == PQTRANS_INTRANS || status == PQTRANS_INERROR;
+}
+
+}  // namespace
+
+PostgresConnection::PostgresConnection(const Alias& alias, const LoginPrompt& prompt)
+    : login_(alias, prompt) {
+  links_.push_back(std::make_shared<PostgresLink>(login_.Connect()));
+}
+
+std::shared_ptr<PostgresLink> PostgresConnection::IdleLink() {
+  for (const std::shared_ptr<PostgresLink>& link : links_) {
+    if (!link->streaming) {
+      link->EnsureOpen();
+      return link;
+    }
+  }
+  links_.push_back(std::make_shared<PostgresLink>(login_.Connect()));
+  return links_.back();
+}
+
+QStringList PostgresConnection::TableNames() { return ReadPostgresTableNames(*IdleLink()); }
+
+TableStructure PostgresConnection::ReadStructure(const QString& tableName) {
+  return ReadPostgresStructure(*IdleLink(), tableName);
+}
+
+void PostgresConnection::Execute(const QByteArray& sql) { IdleLink()->Exec(sql); }
+
+std::unique_ptr<Cursor> PostgresConnection::OpenCursor(const QByteArray& sql) {
+  std::shared_ptr<PostgresLink> link = IdleLink();
+  PGconn* handle = link->Handle();
+  const bool inTransaction = InTransactionBlock(handle);
+  if (!PQsendQuery(handle, sql.constData())) {
+    throw EDBEngineError(PostgresResultMessage(nullptr, handle));
+  }
+  PQsetSingleRowMode(handle);
+  // Statements before the first result set (SET, INSERT, ...) are carried out on the way.
+  while (PgResult result{PQgetResult(handle)}) {
+    const ExecStatusType status = PQresultStatus(result.get());
+    if (status == PGRES_SINGLE_TUPLE || status == PGRES_TUPLES_OK) {
+      return StartCursor(link, std::move(result), inTransaction);
+    }
+    if (IsCopy(status)) {
+      AbandonCopy(handle, status);
+    } else if (IsFailure(status)) {
+      const QString message = PostgresResultMessage(result.get(), handle);
+      result.reset();
+      DrainResults(handle);
+      throw EDBEngineError(message);
+    }
+  }
+  return nullptr;
+}
+
+std::unique_ptr<Cursor> PostgresConnection::StartCursor(const std::shared_ptr<PostgresLink>& link,
+                                                        PgResult first, bool inTransaction) {
+  // The link streams from here on: a type look-up below must use another one.
+  link->streaming = true;
+  QList<FieldDef> columns;
+  QVector<bool> binary;
+  try {
+    LookUpTypes(first.get());
+    for (int column = 0; column < PQnfields(first.get()); ++column) {
+      const MappedType mapped = PostgresFieldType(ColumnType(first.get(), column));
+      columns.append(FieldDef{QString::fromUtf8(PQfname(first.get(), column)), mapped.type,
+                              mapped.size, false});
+      binary.append(PQftype(first.get(), column) == kByteaOid);
+    }
+  } catch (...) {
+    PostgresCursor(link, {}, {}, std::move(first), inTransaction).Close();
+    throw;
+  }
+  return std::make_unique<PostgresCursor>(link, std::move(columns), std::move(binary),
+                                          std::move(first), inTransaction);
+}
+
+PostgresType PostgresConnection::ColumnType(const PGresult* result, int column) {
+  const Oid oid = PQftype(result, column);
+  PostgresType type;
+  if (!FindBuiltinPostgresType(oid, &type)) type = extensionTypes_.value(oid);
+  type.modifier = PQfmod(result, column);
+  return type;
+}
+
+// Extension types have no fixed OID; their names are read once per connection.
+void PostgresConnection::LookUpTypes(const PGresult* result) {
+  QByteArrayList unknown;
+  PostgresType ignored;
+  for (int column = 0; column < PQnfields(result); ++column) {
+    const Oid oid = PQftype(result, column);
+    if (!FindBuiltinPostgresType(oid, &ignored) && !extensionTypes_.contains(oid)) {
+      unknown << QByteArray::number(oid);
+    }
+  }
+  if (unknown.isEmpty()) return;
+  PgResult rows = IdleLink()->ExecParams(kTypesSql, {"{" + unknown.join(',') + "}"});
+  for (int row = 0; row < PQntuples(rows.get()); ++row) {
+    PostgresType type;
+    type.name = PQgetvalue(rows.get(), row, 1);
+    type.category = PQgetvalue(rows.get(), row, 2)[0];
+    extensionTypes_.insert(QByteArray(PQgetvalue(rows.get(), row, 0)).toUInt(), type);
+  }
+}
+
+}  // namespace data

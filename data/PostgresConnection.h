@@ -1,0 +1,43 @@
+// A PostgreSQL database opened through an alias. Statements and catalogue reads go to an idle
+// link; a streaming result keeps its link to itself, and a second link opens (with the
+// credentials that opened the first, without asking again) only when something must run
+// while a result streams.
+#pragma once
+
+#include "data/Driver.h"
+#include "data/PostgresLink.h"
+#include "data/PostgresLogin.h"
+#include "data/PostgresTypes.h"
+
+#include <QHash>
+#include <memory>
+#include <vector>
+
+namespace data {
+
+class PostgresConnection : public Connection {
+ public:
+  // Connects the first link at once, so a refused login fails here.
+  PostgresConnection(const Alias& alias, const LoginPrompt& prompt);
+
+  QStringList TableNames() override;
+  TableStructure ReadStructure(const QString& tableName) override;
+  std::unique_ptr<Cursor> OpenCursor(const QByteArray& sql) override;
+  void Execute(const QByteArray& sql) override;
+
+  // Links open now (tests check that streaming does not multiply them).
+  int LinkCount() const { return static_cast<int>(links_.size()); }
+
+ private:
+  std::shared_ptr<PostgresLink> IdleLink();
+  std::unique_ptr<Cursor> StartCursor(const std::shared_ptr<PostgresLink>& link, PgResult first,
+                                      bool inTransaction);
+  PostgresType ColumnType(const PGresult* result, int column);
+  void LookUpTypes(const PGresult* result);
+
+  PostgresLogin login_;
+  std::vector<std::shared_ptr<PostgresLink>> links_;
+  QHash<Oid, PostgresType> extensionTypes_;  // types of extensions met in results, by OID
+};
+
+}  // namespace data

@@ -1,0 +1,40 @@
+// Streams one result set in libpq's single-row mode: the first row is there as soon as the
+// server sends it, the rest arrive as Fetch asks, and nothing is held but the rows the caller
+// stores. Closing a half-read result cancels the statement on the server rather than reading
+// the rest.
+#pragma once
+
+#include "data/Driver.h"
+#include "data/PostgresLink.h"
+
+#include <QVector>
+#include <memory>
+
+namespace data {
+
+class PostgresCursor : public Cursor {
+ public:
+  // `first` is the first row (single-tuple) or the whole empty result (tuples-ok).
+  // `inTransaction`: the statement runs inside the user's transaction block.
+  PostgresCursor(std::shared_ptr<PostgresLink> link, QList<FieldDef> columns,
+                 QVector<bool> binaryColumns, PgResult first, bool inTransaction);
+  ~PostgresCursor() override;
+
+  const QList<FieldDef>& Columns() const override { return columns_; }
+  bool Fetch(RowStore& into, int maxRows) override;
+  void Close() override;
+
+ private:
+  void Append(const PGresult* row, RowStore& into);
+  void Finish();
+  void Release();
+
+  std::shared_ptr<PostgresLink> link_;  // null once the result has ended
+  QList<FieldDef> columns_;
+  QVector<bool> binary_;   // bytea columns, decoded from hex to their raw bytes
+  PgResult pending_;       // a row read but not yet handed out
+  bool inTransaction_;
+  QByteArray decoded_;     // reused for every binary value
+};
+
+}  // namespace data

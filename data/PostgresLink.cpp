@@ -1,0 +1,77 @@
+#include "data/PostgresLink.h"
+
+#include "data/Exceptions.h"
+
+#include <vector>
+
+namespace data {
+
+void PostgresLink::EnsureOpen() {
+  if (PQstatus(connection_) == CONNECTION_OK) return;
+  PQreset(connection_);
+  if (PQstatus(connection_) != CONNECTION_OK) {
+    throw EDBEngineError(PostgresConnectionMessage(connection_));
+  }
+}
+
+PgResult PostgresLink::Exec(const QByteArray& sql) {
+  EnsureOpen();
+  PgResult result(PQexec(connection_, sql.constData()));
+  ExecStatusType status = PQresultStatus(result.get());
+  if (IsCopy(status)) {
+    AbandonCopy(connection_, status);
+    result = DrainResults(connection_);
+    status = PQresultStatus(result.get());
+  }
+  if (!result || IsFailure(status)) {
+    RaisePostgresError(result.get(), connection_);
+  }
+  return result;
+}
+
+PgResult PostgresLink::ExecParams(const char* sql, const QList<QByteArray>& parameters) {
+  EnsureOpen();
+  std::vector<const char*> values;
+  for (const QByteArray& parameter : parameters) values.push_back(parameter.constData());
+  PgResult result(PQexecParams(connection_, sql, static_cast<int>(values.size()), nullptr,
+                               values.data(), nullptr, nullptr, 0));
+  if (PQresultStatus(result.get()) != PGRES_TUPLES_OK &&
+      PQresultStatus(result.get()) != PGRES_COMMAND_OK) {
+    RaisePostgresError(result.get(), connection_);
+  }
+  return result;
+}
+
+bool IsCopy(ExecStatusType status) {
+  return status == PGRES_COPY_IN || status == PGRES_COPY_OUT || status == PGRES_COPY_BOTH;
+}
+
+bool IsFailure(ExecStatusType status) {
+  return status == PGRES_FATAL_ERROR || status == PGRES_BAD_RESPONSE ||
+         status == PGRES_NONFATAL_ERROR;
+}
+
+PgResult DrainResults(PGconn* connection) {
+  PgResult kept;
+  while (PgResult next{PQgetResult(connection)}) {
+    const ExecStatusType status = PQresultStatus(next.get());
+    if (IsCopy(status)) {
+      AbandonCopy(connection, status);
+      continue;
+    }
+    if (!kept || !IsFailure(PQresultStatus(kept.get()))) kept = std::move(next);
+  }
+  return kept;
+}
+
+void AbandonCopy(PGconn* connection, ExecStatusType status) {
+  if (status == PGRES_COPY_IN || status == PGRES_COPY_BOTH) {
+    PQputCopyEnd(connection, "COPY from the client is not supported");
+  }
+  if (status == PGRES_COPY_OUT || status == PGRES_COPY_BOTH) {
+    char* row = nullptr;
+    while (PQgetCopyData(connection, &row, 0) > 0) PQfreemem(row);
+  }
+}
+
+}  // namespace data

@@ -1,0 +1,49 @@
+// One libpq connection to the server. A Connection holds a few: statements and catalogue reads
+// use an idle one, and a streaming cursor keeps its link busy until it closes, so reading a
+// table's structure never waits for a half-read result.
+#pragma once
+
+#include "data/PostgresResult.h"
+
+#include <QByteArray>
+#include <QList>
+#include <libpq-fe.h>
+
+namespace data {
+
+class PostgresLink {
+ public:
+  explicit PostgresLink(PGconn* connection) : connection_(connection) {}
+  ~PostgresLink() { PQfinish(connection_); }
+  PostgresLink(const PostgresLink&) = delete;
+  PostgresLink& operator=(const PostgresLink&) = delete;
+
+  PGconn* Handle() const { return connection_; }
+
+  // A link the server dropped (restart, terminated backend) connects again before its next
+  // statement; the statement that met the broken link has already failed with the reason.
+  // Raises EDBEngineError when the server is still unreachable.
+  void EnsureOpen();
+
+  // Runs the text (one statement or several) and returns the last result; raises
+  // EDBEngineError with the engine's message when a statement fails.
+  PgResult Exec(const QByteArray& sql);
+  // Runs one catalogue statement with text parameters ($1, $2, ...).
+  PgResult ExecParams(const char* sql, const QList<QByteArray>& parameters);
+
+  // Set while a cursor streams on this link.
+  bool streaming = false;
+
+ private:
+  PGconn* connection_;
+};
+
+bool IsCopy(ExecStatusType status);
+bool IsFailure(ExecStatusType status);
+// Reads the remaining results of the statement text; returns the first failure among them,
+// else the last result (null when there was none).
+PgResult DrainResults(PGconn* connection);
+// Ends a COPY the statement started: this program has no data to send or place to put it.
+void AbandonCopy(PGconn* connection, ExecStatusType status);
+
+}  // namespace data

@@ -1,0 +1,94 @@
+#include "data/PostgresLogin.h"
+
+#include "data/Exceptions.h"
+#include "data/PostgresCredentials.h"
+#include "data/PostgresResult.h"
+
+#include <QByteArray>
+#include <vector>
+
+namespace data {
+
+namespace {
+
+// Keyword/value arrays for PQconnectdbParams; empty values are left out so libpq's own
+// defaults (socket, user name, .pgpass) apply.
+class ConnectParams {
+ public:
+  void Add(const char* keyword, const QString& value) {
+    if (value.isEmpty()) return;
+    keywords_.push_back(keyword);
+    values_.push_back(value.toUtf8());
+  }
+  PGconn* Connect() const {
+    std::vector<const char*> keywords(keywords_);
+    std::vector<const char*> values;
+    for (const QByteArray& value : values_) values.push_back(value.constData());
+    keywords.push_back(nullptr);
+    values.push_back(nullptr);
+    return PQconnectdbParams(keywords.data(), values.data(), /*expand_dbname=*/0);
+  }
+  ~ConnectParams() {
+    for (QByteArray& value : values_) value.fill('\0');  // the password among them
+  }
+
+ private:
+  std::vector<const char*> keywords_;
+  std::vector<QByteArray> values_;
+};
+
+}  // namespace
+
+PostgresLogin::PostgresLogin(Alias alias, LoginPrompt prompt)
+    : alias_(std::move(alias)), prompt_(std::move(prompt)) {}
+
+PGconn* PostgresLogin::Attempt(const QString& user, const QString& password) const {
+  ConnectParams params;
+  params.Add("host", alias_.Host);
+  params.Add("port", alias_.Port > 0 ? QString::number(alias_.Port) : QString());
+  params.Add("dbname", alias_.Database);
+  params.Add("user", user);
+  params.Add("password", password);
+  params.Add("sslmode", alias_.SSLMode.isEmpty() ? QStringLiteral("prefer") : alias_.SSLMode);
+  params.Add("connect_timeout", QStringLiteral("10"));
+  params.Add("keepalives", QStringLiteral("1"));
+  params.Add("keepalives_idle", QStringLiteral("60"));
+  params.Add("application_name", QStringLiteral("Brodex SQL query tool"));
+  params.Add("client_encoding", QStringLiteral("UTF8"));
+  // Binary values arrive as hex, the one form the cursor decodes.
+  params.Add("options", QStringLiteral("-c bytea_output=hex"));
+  return params.Connect();
+}
+
+PGconn* PostgresLogin::Connect() {
+  const std::optional<PostgresCredential> remembered = PostgresCredentials::Find(alias_);
+  const QString user = remembered ? remembered->user : alias_.User;
+  PGconn* connection = Attempt(user, remembered ? remembered->password : QString());
+  if (PQstatus(connection) == CONNECTION_OK) return connection;
+  if (remembered && PQconnectionUsedPassword(connection)) PostgresCredentials::Forget(alias_);
+  if (PQconnectionNeedsPassword(connection) && prompt_) return PromptAndRetry(connection);
+  const QString message = PostgresConnectionMessage(connection);
+  PQfinish(connection);
+  throw EDBEngineError(message);
+}
+
+PGconn* PostgresLogin::PromptAndRetry(PGconn* refused) {
+  PQfinish(refused);
+  PostgresCredential answer{alias_.User, QString()};
+  if (!prompt_(alias_.Name, answer.user, answer.password)) {
+    throw EDatabaseError(QStringLiteral("Login cancelled"));
+  }
+  PGconn* connection = Attempt(answer.user, answer.password);
+  if (PQstatus(connection) == CONNECTION_OK) {
+    PostgresCredentials::Remember(alias_, answer);
+  } else {
+    const QString message = PostgresConnectionMessage(connection);
+    PQfinish(connection);
+    answer.password.fill(QChar(0));
+    throw EDBEngineError(message);
+  }
+  answer.password.fill(QChar(0));
+  return connection;
+}
+
+}  // namespace data
