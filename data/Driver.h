@@ -54,6 +54,10 @@ class Connection {
   virtual QStringList TableNames() = 0;
   // Raises EDBEngineError when the table does not exist or cannot be read.
   virtual TableStructure ReadStructure(const QString& tableName) = 0;
+  // Index definitions alone (a refresh of TTable's IndexDefs); drivers may read them cheaper.
+  virtual QList<IndexDef> ReadIndexes(const QString& tableName) {
+    return ReadStructure(tableName).Indexes;
+  }
   // Runs the statement. Returns the cursor of its result set, or nullptr when the
   // statement yields none (it has been carried out all the same).
   virtual std::unique_ptr<Cursor> OpenCursor(const QByteArray& sql) = 0;

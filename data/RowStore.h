@@ -29,7 +29,7 @@ class RowStore {
   int ColumnCount() const;
   std::int64_t RowCount() const;
   bool IsNull(std::int64_t row, int column) const;
-  // The bytes of a value (empty for NULL); valid until Reset/Clear.
+  // The bytes of a value; a NULL has a null data() pointer. Valid until Reset/Clear.
   QByteArrayView Value(std::int64_t row, int column) const;
 
  private:

@@ -17,6 +17,7 @@ class AliasRegistry;
 class Session {
  public:
   static Session& Default();
+  ~Session();
 
   void GetAliasNames(QStringList& list);
   // pattern "*.*" lists every table; extensions and systemTables as the engine's call has them.
@@ -38,7 +39,9 @@ class Session {
   LoginPrompt prompt_;
   QString registryPath_;
   std::unique_ptr<AliasRegistry> registry_;
-  QHash<QString, std::shared_ptr<Connection>> connections_;
+  QHash<QString, std::shared_ptr<Connection>> connections_;  // by lower-case alias name
+  // User name and password typed at the login prompt, by lower-case alias name; memory only.
+  QHash<QString, std::pair<QString, QString>> passwords_;
 };
 
 }  // namespace data

@@ -70,7 +70,11 @@ class TDataSet {
   friend class TDataSource;
   void NotifyDataChange(TField* field);
   void NotifyStateChange();
+  // Fetches until `record` exists or the cursor ends; false when it does not exist.
   bool EnsureRow(std::int64_t record);
+  std::int64_t FetchRows(int rows);
+  void SetCurrent(std::int64_t record);
+  void CheckActive() const;
   bool ValueAt(int column, QByteArrayView* value) const;
 
   bool active_ = false;

@@ -4,6 +4,7 @@
 #include "data/FieldType.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <cstdint>
 
@@ -25,11 +26,14 @@ class TField {
   int Index() const { return index_; }
   TDataSet* DataSet() const { return owner_; }
 
-  // Value in the current record. Raise EDatabaseError when the dataset has no current record.
+  // Value in the current record. A dataset without records (an empty result) reads as NULL;
+  // a closed dataset raises EDatabaseError.
   bool IsNull() const;
   // The whole value as 8-bit text (numbers and dates in the engine's text form;
   // binary values as their raw bytes). Empty for NULL.
   QByteArray AsString() const;
+  // The same bytes without a copy; valid until the dataset closes.
+  QByteArrayView AsBytes() const;
   // Appends the stored bytes unchanged.
   void SaveToStream(QByteArray& stream) const;
 

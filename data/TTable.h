@@ -13,7 +13,8 @@ class TIndexDefs {
  public:
   int Count() const { return items_.size(); }
   const IndexDef& Items(int index) const;  // raises EDatabaseError outside the range
-  // Set whenever the table opens; Update() rereads the definitions and clears it.
+  // False (out of date) whenever the table opens; Update() rereads the definitions from the
+  // engine and sets it. Count and Items give the definitions read at the last open or Update.
   bool Updated = false;
   void Update();
 

@@ -1,0 +1,221 @@
+#include "data/AliasRegistry.h"
+
+#include "data/Exceptions.h"
+#include "data/SampleDatabase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace data {
+namespace {
+
+QString ConfigDirOverride() { return qEnvironmentVariable("BRODEX_CONFIG_DIR"); }
+
+QString LineError(const QString& fileName, int line, const QString& what) {
+  return QString("Error in alias file %1, line %2: %3").arg(fileName).arg(line).arg(what);
+}
+
+bool ValidValue(const QString& value) {
+  return !value.contains('\n') && !value.contains('\r') && value.trimmed() == value;
+}
+
+bool ValidName(const QString& name) {
+  return !name.isEmpty() && ValidValue(name) && !name.contains('[') && !name.contains(']');
+}
+
+// Stores one key of a section; false when the value is not acceptable.
+bool SetKey(Alias& alias, const QString& key, const QString& value, QString* problem) {
+  const QString k = key.toLower();
+  if (k == "driver") {
+    alias.Driver = value.toUpper();
+    if (alias.Driver != "SQLITE" && alias.Driver != "POSTGRESQL") {
+      *problem = QString("unknown driver '%1'").arg(value);
+      return false;
+    }
+  } else if (k == "path") {
+    alias.Path = value;
+  } else if (k == "host") {
+    alias.Host = value;
+  } else if (k == "port") {
+    bool ok = false;
+    alias.Port = value.toInt(&ok);
+    if (!ok || alias.Port < 1 || alias.Port > 65535) {
+      *problem = QString("port '%1' is not a number from 1 to 65535").arg(value);
+      return false;
+    }
+  } else if (k == "database") {
+    alias.Database = value;
+  } else if (k == "user") {
+    alias.User = value;
+  } else if (k == "sslmode") {
+    alias.SSLMode = value;
+  }
+  // Other keys (a password among them) are not read: the engine never takes a password from
+  // a file of its own.
+  return true;
+}
+
+void WriteAll(int fd, const QByteArray& bytes, const QString& path) {
+  qsizetype done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) throw EFCreateError(QString("Cannot create file %1").arg(path));
+    done += n;
+  }
+}
+
+}  // namespace
+
+AliasRegistry::AliasRegistry(QString path, QString sampleDatabase)
+    : path_(std::move(path)), sampleDatabase_(std::move(sampleDatabase)) {}
+
+QString AliasRegistry::DefaultPath() {
+  const QString dir = ConfigDirOverride();
+  if (!dir.isEmpty()) return dir + "/aliases.ini";
+  return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+         "/brodex-sql/aliases.ini";
+}
+
+QString AliasRegistry::DefaultSampleDatabase() {
+  const QString dir = ConfigDirOverride();
+  if (!dir.isEmpty()) return dir + "/sample.sqlite";
+  return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+         "/brodex-sql/sample.sqlite";
+}
+
+QList<Alias> AliasRegistry::Load() {
+  if (!QFileInfo::exists(path_)) CreateWithSample();
+  QFile file(path_);
+  if (!file.open(QIODevice::ReadOnly))
+    throw EFOpenError(QString("Cannot open file %1").arg(path_));
+  return Parse(file.readAll(), path_);
+}
+
+QStringList AliasRegistry::Names() {
+  QStringList names;
+  for (const Alias& alias : Load()) names << alias.Name;
+  return names;
+}
+
+Alias AliasRegistry::Find(const QString& name) {
+  for (const Alias& alias : Load())
+    if (alias.Name.compare(name, Qt::CaseInsensitive) == 0) return alias;
+  throw EDatabaseError(QString("Unknown alias '%1'").arg(name));
+}
+
+void AliasRegistry::Add(const Alias& alias) {
+  QList<Alias> aliases = Load();
+  if (!ValidName(alias.Name))
+    throw EDatabaseError(QString("'%1' is not a valid alias name").arg(alias.Name));
+  for (const QString& value : {alias.Driver, alias.Path, alias.Host, alias.Database, alias.User,
+                               alias.SSLMode})
+    if (!ValidValue(value))
+      throw EDatabaseError(QString("A value of alias '%1' holds a line break or surrounding blanks")
+                               .arg(alias.Name));
+  for (const Alias& existing : aliases)
+    if (existing.Name.compare(alias.Name, Qt::CaseInsensitive) == 0)
+      throw EDatabaseError(QString("Alias '%1' already exists").arg(alias.Name));
+  aliases.append(alias);
+  // Round-trip check: what we write must read back as the same alias.
+  Parse(Format(aliases), path_);
+  Save(aliases);
+}
+
+void AliasRegistry::Remove(const QString& name) {
+  QList<Alias> aliases = Load();
+  const qsizetype before = aliases.size();
+  aliases.removeIf([&](const Alias& a) { return a.Name.compare(name, Qt::CaseInsensitive) == 0; });
+  if (aliases.size() == before) throw EDatabaseError(QString("Unknown alias '%1'").arg(name));
+  Save(aliases);
+}
+
+QByteArray AliasRegistry::Format(const QList<Alias>& aliases) {
+  QString text;
+  for (const Alias& alias : aliases) {
+    if (!text.isEmpty()) text += '\n';
+    text += QString("[%1]\nDriver=%2\n").arg(alias.Name, alias.Driver.toUpper());
+    if (alias.Driver.toUpper() == "SQLITE") {
+      text += QString("Path=%1\n").arg(alias.Path);
+    } else {
+      text += QString("Host=%1\nPort=%2\nDatabase=%3\nUser=%4\nSSLMode=%5\n")
+                  .arg(alias.Host)
+                  .arg(alias.Port)
+                  .arg(alias.Database, alias.User, alias.SSLMode);
+    }
+  }
+  return text.toUtf8();
+}
+
+QList<Alias> AliasRegistry::Parse(const QByteArray& text, const QString& fileName) {
+  QList<Alias> aliases;
+  const QStringList lines = QString::fromUtf8(text).split('\n');
+  for (int i = 0; i < lines.size(); ++i) {
+    const QString line = lines[i].trimmed();
+    const int number = i + 1;
+    if (line.isEmpty() || line.startsWith(';') || line.startsWith('#')) continue;
+    if (line.startsWith('[')) {
+      const QString name = line.mid(1, line.size() - 2).trimmed();
+      if (!line.endsWith(']') || !ValidName(name))
+        throw EDatabaseError(LineError(fileName, number, "a section name must read [name]"));
+      for (const Alias& a : aliases)
+        if (a.Name.compare(name, Qt::CaseInsensitive) == 0)
+          throw EDatabaseError(LineError(fileName, number, QString("alias '%1' appears twice").arg(name)));
+      Alias alias;
+      alias.Name = name;
+      aliases.append(alias);
+      continue;
+    }
+    const qsizetype equals = line.indexOf('=');
+    if (equals <= 0)
+      throw EDatabaseError(LineError(fileName, number, "expected Key=Value"));
+    if (aliases.isEmpty())
+      throw EDatabaseError(LineError(fileName, number, "a key before the first [alias]"));
+    QString problem;
+    if (!SetKey(aliases.last(), line.left(equals).trimmed(), line.mid(equals + 1).trimmed(), &problem))
+      throw EDatabaseError(LineError(fileName, number, problem));
+  }
+  return aliases;
+}
+
+void AliasRegistry::CreateWithSample() {
+  BuildSampleDatabase(sampleDatabase_);
+  Alias sample;
+  sample.Name = "Sample";
+  sample.Driver = "SQLITE";
+  sample.Path = sampleDatabase_;
+  Save({sample});
+}
+
+// Written to a private temporary file in the same folder and renamed over the old one, so a
+// crash or a full disk never leaves a half-written registry.
+void AliasRegistry::Save(const QList<Alias>& aliases) {
+  const QString dir = QFileInfo(path_).absolutePath();
+  if (!QDir().mkpath(dir)) throw EFCreateError(QString("Cannot create file %1").arg(path_));
+  QByteArray tmpl = (dir + "/.aliases.ini.XXXXXX").toLocal8Bit();
+  const int fd = ::mkstemp(tmpl.data());
+  if (fd < 0) throw EFCreateError(QString("Cannot create file %1").arg(path_));
+  try {
+    ::fchmod(fd, S_IRUSR | S_IWUSR);
+    WriteAll(fd, Format(aliases), path_);
+    if (::fsync(fd) != 0) throw EFCreateError(QString("Cannot create file %1").arg(path_));
+  } catch (...) {
+    ::close(fd);
+    ::unlink(tmpl.constData());
+    throw;
+  }
+  ::close(fd);
+  if (::rename(tmpl.constData(), path_.toLocal8Bit().constData()) != 0) {
+    ::unlink(tmpl.constData());
+    throw EFCreateError(QString("Cannot create file %1").arg(path_));
+  }
+}
+
+}  // namespace data

@@ -1,0 +1,52 @@
+// The engine's alias registry: an INI file with one section per alias. Read afresh on every
+// use, so edits made by brodex-alias while the program runs are seen. Written atomically with
+// mode 0600; a file with a line it cannot read is reported (naming the line) and never
+// rewritten, so no alias in it is lost. Never holds a password.
+#pragma once
+
+#include "data/Alias.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace data {
+
+class AliasRegistry {
+ public:
+  // `path` is the INI file; `sampleDatabase` is where the first use puts the sample database.
+  AliasRegistry(QString path, QString sampleDatabase);
+
+  // The registry file and sample database of this user (XDG config and data folders);
+  // BRODEX_CONFIG_DIR, when set, holds both instead.
+  static QString DefaultPath();
+  static QString DefaultSampleDatabase();
+
+  const QString& Path() const { return path_; }
+  const QString& SampleDatabasePath() const { return sampleDatabase_; }
+
+  // Every alias, in file order. On first use (no file) creates the file with the alias
+  // `Sample` and builds the sample database. Raises EDatabaseError.
+  QList<Alias> Load();
+  QStringList Names();
+  // Case-insensitive; raises EDatabaseError "Unknown alias '%s'".
+  Alias Find(const QString& name);
+  // Raises when the name is taken or not valid, or a value cannot be stored.
+  void Add(const Alias& alias);
+  // Raises when there is no such alias.
+  void Remove(const QString& name);
+
+  // The file's text for these aliases (exposed for tests of the format).
+  static QByteArray Format(const QList<Alias>& aliases);
+  // Raises EDatabaseError naming `fileName` and the line of the first line it cannot read.
+  static QList<Alias> Parse(const QByteArray& text, const QString& fileName);
+
+ private:
+  void CreateWithSample();
+  void Save(const QList<Alias>& aliases);
+
+  QString path_;
+  QString sampleDatabase_;
+};
+
+}  // namespace data

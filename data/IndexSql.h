@@ -1,0 +1,16 @@
+// The parts of a CREATE INDEX statement that the catalogue does not give back as such:
+// the key list as written and the whole condition of a partial index.
+#pragma once
+
+#include <QString>
+
+namespace data {
+
+struct IndexSqlParts {
+  QString keyList;    // text between the parentheses after ON table, trimmed
+  QString condition;  // text after the top-level WHERE, trimmed; empty without one
+};
+
+IndexSqlParts ParseCreateIndex(const QString& sql);
+
+}  // namespace data

@@ -1,0 +1,140 @@
+// Rows are laid out one after another in large blocks: each value is a varint header
+// (0 for NULL, else length + 1) followed by its bytes. A row never spans two blocks, so a row
+// is found through one pointer and a value by skipping the headers before it. The overhead is
+// one pointer a row and about one byte a value; blocks are kept across Reset() because fresh
+// memory costs more here than reusing touched pages.
+#include "data/RowStore.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace data {
+namespace {
+
+constexpr std::int64_t kBlockSize = 1 << 20;
+constexpr int kMaxVarint = 10;
+
+struct Block {
+  std::unique_ptr<char[]> bytes;
+  std::int64_t capacity = 0;
+};
+
+char* PutVarint(char* out, std::uint64_t value) {
+  while (value >= 0x80) {
+    *out++ = static_cast<char>(value | 0x80);
+    value >>= 7;
+  }
+  *out++ = static_cast<char>(value);
+  return out;
+}
+
+const char* GetVarint(const char* in, std::uint64_t* value) {
+  std::uint64_t result = 0;
+  int shift = 0;
+  while (static_cast<unsigned char>(*in) & 0x80) {
+    result |= std::uint64_t(static_cast<unsigned char>(*in++) & 0x7f) << shift;
+    shift += 7;
+  }
+  result |= std::uint64_t(static_cast<unsigned char>(*in++)) << shift;
+  *value = result;
+  return in;
+}
+
+}  // namespace
+
+struct RowStore::Impl {
+  int columns = 0;
+  std::vector<Block> blocks;
+  std::size_t current = 0;      // block being filled
+  char* fill = nullptr;         // next free byte of the current block
+  char* end = nullptr;          // end of the current block
+  char* rowStart = nullptr;     // start of the row being appended
+  std::vector<const char*> rows;
+
+  void StartAt(std::size_t index) {
+    current = index;
+    fill = blocks[index].bytes.get();
+    end = fill + blocks[index].capacity;
+  }
+
+  // Moves the row being appended into a block with room for `more` further bytes.
+  void MakeRoom(std::int64_t more) {
+    const std::int64_t partial = fill - rowStart;
+    const std::int64_t needed = partial + more;
+    std::size_t next = blocks.empty() ? 0 : current + 1;
+    if (next >= blocks.size() || blocks[next].capacity < needed) {
+      Block block;
+      block.capacity = std::max(kBlockSize, needed);
+      block.bytes.reset(new char[block.capacity]);
+      blocks.insert(blocks.begin() + static_cast<std::ptrdiff_t>(next), std::move(block));
+    }
+    char* oldStart = rowStart;
+    StartAt(next);
+    if (partial > 0) std::memcpy(fill, oldStart, static_cast<std::size_t>(partial));
+    rowStart = fill;
+    fill += partial;
+  }
+};
+
+RowStore::RowStore(int columnCount) : impl_(new Impl) { impl_->columns = columnCount; }
+
+RowStore::~RowStore() { delete impl_; }
+
+void RowStore::Reset(int columnCount) {
+  impl_->columns = columnCount;
+  impl_->rows.clear();
+  if (!impl_->blocks.empty()) impl_->StartAt(0);
+}
+
+void RowStore::Clear() {
+  const int columns = impl_->columns;
+  delete impl_;
+  impl_ = new Impl;
+  impl_->columns = columns;
+}
+
+void RowStore::BeginRow() {
+  if (impl_->blocks.empty()) {
+    impl_->rowStart = impl_->fill;
+    impl_->MakeRoom(0);
+  }
+  impl_->rowStart = impl_->fill;
+}
+
+void RowStore::AddValue(const char* bytes, std::int64_t length) {
+  if (impl_->end - impl_->fill < length + kMaxVarint) impl_->MakeRoom(length + kMaxVarint);
+  impl_->fill = PutVarint(impl_->fill, static_cast<std::uint64_t>(length) + 1);
+  if (length > 0) std::memcpy(impl_->fill, bytes, static_cast<std::size_t>(length));
+  impl_->fill += length;
+}
+
+void RowStore::AddNull() {
+  if (impl_->end - impl_->fill < 1) impl_->MakeRoom(1);
+  *impl_->fill++ = 0;
+}
+
+void RowStore::EndRow() { impl_->rows.push_back(impl_->rowStart); }
+
+int RowStore::ColumnCount() const { return impl_->columns; }
+
+std::int64_t RowStore::RowCount() const { return static_cast<std::int64_t>(impl_->rows.size()); }
+
+bool RowStore::IsNull(std::int64_t row, int column) const {
+  return Value(row, column).data() == nullptr;
+}
+
+QByteArrayView RowStore::Value(std::int64_t row, int column) const {
+  const char* at = impl_->rows[static_cast<std::size_t>(row)];
+  std::uint64_t header = 0;
+  for (int c = 0; c < column; ++c) {
+    at = GetVarint(at, &header);
+    if (header > 0) at += header - 1;
+  }
+  at = GetVarint(at, &header);
+  if (header == 0) return QByteArrayView();
+  return QByteArrayView(at, static_cast<qsizetype>(header - 1));
+}
+
+}  // namespace data

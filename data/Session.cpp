@@ -1,0 +1,93 @@
+// One session for the program. Connections are opened on first use of an alias and kept
+// until CloseDatabases; a password the user typed is kept in memory for the run, so the login
+// prompt appears at most once per alias.
+#include "data/Session.h"
+
+#include "data/AliasRegistry.h"
+#include "data/Exceptions.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace data {
+namespace {
+
+bool MatchesPattern(const QString& name, const QString& pattern) {
+  if (pattern.isEmpty() || pattern == "*" || pattern == "*.*") return true;
+  const QRegularExpression re(QRegularExpression::wildcardToRegularExpression(pattern),
+                              QRegularExpression::CaseInsensitiveOption);
+  return re.match(name).hasMatch();
+}
+
+}  // namespace
+
+Session::Session() = default;
+Session::~Session() = default;
+
+Session& Session::Default() {
+  static Session session;
+  return session;
+}
+
+AliasRegistry& Session::Aliases() {
+  if (!registry_) {
+    const bool custom = !registryPath_.isEmpty();
+    const QString path = custom ? registryPath_ : AliasRegistry::DefaultPath();
+    // A registry put elsewhere (tests) keeps its sample database beside it.
+    const QString sample = custom ? QFileInfo(path).absolutePath() + "/sample.sqlite"
+                                  : AliasRegistry::DefaultSampleDatabase();
+    registry_ = std::make_unique<AliasRegistry>(path, sample);
+  }
+  return *registry_;
+}
+
+void Session::SetRegistryPath(const QString& path) {
+  CloseDatabases();
+  registryPath_ = path;
+  registry_.reset();
+}
+
+void Session::GetAliasNames(QStringList& list) {
+  const QStringList names = Aliases().Names();
+  list = names;
+}
+
+void Session::GetTableNames(const QString& alias, const QString& pattern, bool extensions,
+                            bool systemTables, QStringList& list) {
+  // Neither engine gives tables an extension, and system objects are never listed.
+  Q_UNUSED(extensions);
+  Q_UNUSED(systemTables);
+  QStringList names;
+  for (const QString& name : OpenDatabase(alias).TableNames())
+    if (MatchesPattern(name, pattern)) names << name;
+  list = names;
+}
+
+Connection& Session::OpenDatabase(const QString& alias) {
+  const QString key = alias.toLower();
+  if (auto found = connections_.constFind(key); found != connections_.constEnd()) return **found;
+  const Alias definition = Aliases().Find(alias);
+  const LoginPrompt prompt = [this, key](const QString& name, QString& user, QString& password) {
+    if (auto known = passwords_.constFind(key); known != passwords_.constEnd()) {
+      user = known->first;
+      password = known->second;
+      return true;
+    }
+    if (!prompt_ || !prompt_(name, user, password)) return false;
+    passwords_.insert(key, {user, password});
+    return true;
+  };
+  try {
+    std::shared_ptr<Connection> connection = ConnectAlias(definition, prompt);
+    connections_.insert(key, connection);
+    return *connection;
+  } catch (...) {
+    // A refused password is forgotten, so the next attempt asks again.
+    passwords_.remove(key);
+    throw;
+  }
+}
+
+void Session::CloseDatabases() { connections_.clear(); }
+
+}  // namespace data

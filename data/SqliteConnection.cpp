@@ -1,0 +1,217 @@
+// Catalogue reads go through SQLite's pragma table functions with the table name bound as a
+// parameter: two queries per table, whatever its number of columns and indexes, and a name
+// full of quotes or semicolons is only ever a name.
+#include "data/SqliteConnection.h"
+
+#include "data/Exceptions.h"
+#include "data/IndexSql.h"
+#include "data/SqlTokenizer.h"
+#include "data/SqliteCursor.h"
+#include "data/SqliteDriver.h"
+
+#include <QMap>
+#include <algorithm>
+#include <sqlite3.h>
+
+namespace data {
+namespace {
+
+const QByteArray kTableNamesSql =
+    "SELECT name FROM sqlite_schema WHERE type IN ('table', 'view') "
+    "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'";
+
+// One row per column; the table's own CREATE text rides along for AUTOINCREMENT.
+const QByteArray kColumnsSql =
+    "SELECT c.name, c.type, c.\"notnull\", c.pk, "
+    "(SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = ?1) "
+    "FROM pragma_table_xinfo(?1) AS c WHERE c.hidden <> 1 ORDER BY c.cid";
+
+// One row per key column of every index, with the index's CREATE text.
+const QByteArray kIndexesSql =
+    "SELECT il.name, il.\"unique\", il.origin, il.partial, x.cid, x.name, x.\"desc\", x.coll, "
+    "(SELECT sql FROM sqlite_schema WHERE type = 'index' AND name = il.name) "
+    "FROM pragma_index_list(?1) AS il JOIN pragma_index_xinfo(il.name) AS x "
+    "WHERE x.key = 1 ORDER BY il.name, x.seqno";
+
+constexpr int kExpressionColumn = -2;  // index_xinfo's cid for a key that is an expression
+
+// AUTOINCREMENT can only follow the one INTEGER PRIMARY KEY, so its presence as a keyword
+// (not inside a string, name or comment) marks that column.
+bool HasAutoIncrement(const QString& createTable) {
+  SqlTokenizer tokens(createTable);
+  for (SqlToken t = tokens.NextSignificant(); t.kind != SqlToken::End; t = tokens.NextSignificant())
+    if (t.IsWord(createTable, "AUTOINCREMENT")) return true;
+  return false;
+}
+
+struct ColumnRow {
+  FieldDef field;
+  QString declared;
+  int pkPosition = 0;
+};
+
+struct IndexRows {
+  IndexDef def;
+  QString origin;
+  bool partial = false;
+  QString sql;
+  QStringList fields;
+};
+
+bool PrimaryFirstThenByName(const IndexDef& a, const IndexDef& b) {
+  const bool aPrimary = a.Options.testFlag(IndexOption::Primary);
+  const bool bPrimary = b.Options.testFlag(IndexOption::Primary);
+  if (aPrimary != bPrimary) return aPrimary;
+  return a.Name.compare(b.Name, Qt::CaseInsensitive) < 0;
+}
+
+IndexDef Finish(IndexRows& rows) {
+  IndexDef def = rows.def;
+  if (rows.origin == "pk") {
+    // The index of a PRIMARY KEY constraint has only the engine's internal name.
+    def.Name.clear();
+    def.Options |= IndexOption::Primary | IndexOption::Unique;
+  }
+  const IndexSqlParts parts = rows.sql.isEmpty() ? IndexSqlParts{} : ParseCreateIndex(rows.sql);
+  if (def.Options.testFlag(IndexOption::Expression))
+    def.Expression = parts.keyList;
+  else
+    def.Fields = rows.fields.join(';');
+  if (rows.partial) def.Condition = parts.condition;
+  return def;
+}
+
+bool HoldsStatement(const QByteArray& text) {
+  const QString sql = QString::fromUtf8(text);
+  SqlTokenizer tokens(sql);
+  for (SqlToken t = tokens.NextSignificant(); t.kind != SqlToken::End; t = tokens.NextSignificant())
+    if (!t.IsPunct(sql, ';')) return true;
+  return false;
+}
+
+void RunToEnd(SqliteStatement& statement) {
+  while (statement.Step()) {
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<Connection> ConnectSqlite(const Alias& alias) {
+  return std::make_unique<SqliteConnection>(alias.Path);
+}
+
+SqliteConnection::SqliteConnection(const QString& path)
+    : db_(std::make_shared<SqliteDatabase>(path)) {}
+
+QStringList SqliteConnection::TableNames() {
+  SqliteStatement query(db_, kTableNamesSql);
+  QStringList names;
+  while (query.Step()) names << query.Text(0);
+  std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) < 0;
+  });
+  return names;
+}
+
+TableStructure SqliteConnection::ReadStructure(const QString& tableName) {
+  SqliteStatement query(db_, kColumnsSql);
+  query.Bind(1, tableName);
+  QList<ColumnRow> columns;
+  QString createTable;
+  while (query.Step()) {
+    ColumnRow row;
+    row.field.Name = query.Text(0);
+    row.declared = query.Text(1);
+    row.field.Required = query.Int(2) != 0;
+    row.pkPosition = query.Int(3);
+    createTable = query.Text(4);
+    columns.append(row);
+  }
+  if (columns.isEmpty()) throw EDBEngineError("no such table: " + tableName);
+
+  TableStructure structure;
+  structure.Indexes = ReadIndexObjects(tableName);
+  const bool hasPkIndex = !structure.Indexes.isEmpty() &&
+                          structure.Indexes.first().Options.testFlag(IndexOption::Primary);
+  QMap<int, QString> keyByPosition;
+  for (const ColumnRow& row : columns)
+    if (row.pkPosition > 0) keyByPosition.insert(row.pkPosition, row.field.Name);
+  structure.DefaultIndexKey = keyByPosition.values();
+
+  for (ColumnRow& row : columns) {
+    // A one-column INTEGER PRIMARY KEY is the rowid itself: no index object stands for it.
+    const bool isRowid = !hasPkIndex && keyByPosition.size() == 1 && row.pkPosition == 1 &&
+                         row.declared.compare("INTEGER", Qt::CaseInsensitive) == 0;
+    const MappedType mapped = MapDeclaredType(row.declared, isRowid && HasAutoIncrement(createTable));
+    row.field.DataType = mapped.type;
+    row.field.Size = mapped.size;
+    structure.Fields.append(row.field);
+  }
+  if (!hasPkIndex && !keyByPosition.isEmpty()) {
+    IndexDef rowid;
+    rowid.Options = IndexOption::Primary | IndexOption::Unique;
+    rowid.Fields = structure.DefaultIndexKey.join(';');
+    structure.Indexes.prepend(rowid);
+  }
+  return structure;
+}
+
+QList<IndexDef> SqliteConnection::ReadIndexObjects(const QString& tableName) {
+  SqliteStatement query(db_, kIndexesSql);
+  query.Bind(1, tableName);
+  QList<IndexRows> indexes;
+  while (query.Step()) {
+    const QString name = query.Text(0);
+    if (indexes.isEmpty() || indexes.last().def.Name != name) {
+      IndexRows rows;
+      rows.def.Name = name;
+      if (query.Int(1)) rows.def.Options |= IndexOption::Unique;
+      rows.origin = query.Text(2);
+      rows.partial = query.Int(3) != 0;
+      rows.sql = query.Text(8);
+      indexes.append(rows);
+    }
+    IndexRows& rows = indexes.last();
+    if (query.Int(4) == kExpressionColumn) rows.def.Options |= IndexOption::Expression;
+    if (query.Int(6)) rows.def.Options |= IndexOption::Descending;
+    if (query.Text(7).compare("NOCASE", Qt::CaseInsensitive) == 0)
+      rows.def.Options |= IndexOption::CaseInsensitive;
+    rows.fields << query.Text(5);
+  }
+  QList<IndexDef> defs;
+  for (IndexRows& rows : indexes) defs.append(Finish(rows));
+  std::sort(defs.begin(), defs.end(), PrimaryFirstThenByName);
+  return defs;
+}
+
+std::unique_ptr<Cursor> SqliteConnection::OpenCursor(const QByteArray& sql) {
+  std::unique_ptr<SqliteStatement> last = RunAllButLast(sql);
+  if (!last) return nullptr;
+  if (sqlite3_column_count(last->Handle()) == 0) {
+    RunToEnd(*last);
+    return nullptr;
+  }
+  return std::make_unique<SqliteCursor>(std::move(last));
+}
+
+void SqliteConnection::Execute(const QByteArray& sql) {
+  if (std::unique_ptr<SqliteStatement> last = RunAllButLast(sql)) RunToEnd(*last);
+}
+
+// Each statement runs before the next is prepared, so a later one may use what an earlier one
+// created. The last statement is returned unstepped (null when the text holds none).
+std::unique_ptr<SqliteStatement> SqliteConnection::RunAllButLast(const QByteArray& sql) {
+  QByteArray text = sql;
+  while (true) {
+    auto statement = std::make_unique<SqliteStatement>(db_, text);
+    text = statement->Rest();
+    const bool more = HoldsStatement(text);
+    if (!statement->Empty()) {
+      if (!more) return statement;
+      RunToEnd(*statement);
+    }
+    if (!more) return nullptr;
+  }
+}
+
+}  // namespace data

@@ -1,0 +1,93 @@
+#include "data/SqliteHandle.h"
+
+#include "data/Exceptions.h"
+
+#include <sqlite3.h>
+
+namespace data {
+namespace {
+
+constexpr int kBusyTimeoutMs = 3000;
+
+}  // namespace
+
+SqliteDatabase::SqliteDatabase(const QString& path) {
+  // No SQLITE_OPEN_CREATE: a wrong path must fail, never leave an empty database behind.
+  // No SQLITE_OPEN_URI: a file name is only ever a file name.
+  const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db_,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_EXRESCODE, nullptr);
+  if (rc != SQLITE_OK) {
+    const QString message = db_ ? QString::fromUtf8(sqlite3_errmsg(db_))
+                                : QString::fromUtf8(sqlite3_errstr(rc));
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+    throw EDBEngineError(message);
+  }
+  try {
+    ApplySafeDefaults();
+  } catch (...) {
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+    throw;
+  }
+}
+
+SqliteDatabase::~SqliteDatabase() { sqlite3_close_v2(db_); }
+
+void SqliteDatabase::Fail() const { throw EDBEngineError(QString::fromUtf8(sqlite3_errmsg(db_))); }
+
+void SqliteDatabase::ApplySafeDefaults() {
+  sqlite3_extended_result_codes(db_, 1);
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+  sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+  // Reading the schema here turns "not a database" and a locked file into an error of the
+  // connection instead of the first statement.
+  const char* setup =
+      "PRAGMA cell_size_check = ON; PRAGMA mmap_size = 0; SELECT count(*) FROM sqlite_schema;";
+  if (sqlite3_exec(db_, setup, nullptr, nullptr, nullptr) != SQLITE_OK) Fail();
+}
+
+SqliteStatement::SqliteStatement(std::shared_ptr<SqliteDatabase> db, const QByteArray& sql)
+    : db_(std::move(db)) {
+  const char* tail = nullptr;
+  if (sqlite3_prepare_v2(db_->Handle(), sql.constData(), static_cast<int>(sql.size()), &stmt_,
+                         &tail) != SQLITE_OK)
+    db_->Fail();
+  if (tail) rest_ = QByteArray(tail, sql.constData() + sql.size() - tail);
+}
+
+SqliteStatement::~SqliteStatement() { Finalize(); }
+
+void SqliteStatement::Finalize() {
+  sqlite3_finalize(stmt_);
+  stmt_ = nullptr;
+}
+
+void SqliteStatement::Bind(int index, const QString& text) {
+  const QByteArray utf8 = text.toUtf8();
+  if (sqlite3_bind_text(stmt_, index, utf8.constData(), static_cast<int>(utf8.size()),
+                        SQLITE_TRANSIENT) != SQLITE_OK)
+    db_->Fail();
+}
+
+bool SqliteStatement::Step() {
+  const int rc = sqlite3_step(stmt_);
+  if (rc == SQLITE_ROW) return true;
+  if (rc == SQLITE_DONE) return false;
+  db_->Fail();
+}
+
+QString SqliteStatement::Text(int column) const {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+  return text ? QString::fromUtf8(text, sqlite3_column_bytes(stmt_, column)) : QString();
+}
+
+int SqliteStatement::Int(int column) const { return sqlite3_column_int(stmt_, column); }
+
+bool SqliteStatement::IsNull(int column) const {
+  return sqlite3_column_type(stmt_, column) == SQLITE_NULL;
+}
+
+}  // namespace data

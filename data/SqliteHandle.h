@@ -1,0 +1,59 @@
+// Owning wrappers of SQLite's handles. A cursor keeps the database handle alive through a
+// shared pointer, so closing the session while a result is open never frees it under the
+// cursor; sqlite3_close_v2 defers the real close to the last statement's finalisation.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <memory>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace data {
+
+class SqliteDatabase {
+ public:
+  // Opens an existing database file for reading and writing with the safe defaults.
+  // Raises EDBEngineError with the engine's message.
+  explicit SqliteDatabase(const QString& path);
+  ~SqliteDatabase();
+  SqliteDatabase(const SqliteDatabase&) = delete;
+  SqliteDatabase& operator=(const SqliteDatabase&) = delete;
+
+  sqlite3* Handle() const { return db_; }
+  // Raises EDBEngineError with the engine's current message.
+  [[noreturn]] void Fail() const;
+
+ private:
+  void ApplySafeDefaults();
+  sqlite3* db_ = nullptr;
+};
+
+class SqliteStatement {
+ public:
+  SqliteStatement(std::shared_ptr<SqliteDatabase> db, const QByteArray& sql);
+  ~SqliteStatement();
+  SqliteStatement(const SqliteStatement&) = delete;
+  SqliteStatement& operator=(const SqliteStatement&) = delete;
+
+  sqlite3_stmt* Handle() const { return stmt_; }
+  bool Empty() const { return stmt_ == nullptr; }  // the text held no statement
+  // Text not consumed by this statement (after the first ";").
+  const QByteArray& Rest() const { return rest_; }
+  void Bind(int index, const QString& text);
+  // Steps once: true for a row, false when done. Raises EDBEngineError.
+  bool Step();
+  QString Text(int column) const;
+  int Int(int column) const;
+  bool IsNull(int column) const;
+  void Finalize();
+  const SqliteDatabase& Database() const { return *db_; }
+
+ private:
+  std::shared_ptr<SqliteDatabase> db_;
+  sqlite3_stmt* stmt_ = nullptr;
+  QByteArray rest_;
+};
+
+}  // namespace data

@@ -1,0 +1,188 @@
+// Lazy fetching: Open reads one small batch; moving further asks the cursor for more rows in
+// larger batches. Fetched rows stay in the row store, so moving back never refetches.
+#include "data/TDataSet.h"
+
+#include "data/Exceptions.h"
+#include "data/TDataSource.h"
+
+#include <algorithm>
+
+namespace data {
+namespace {
+
+constexpr int kFirstBatch = 50;   // what Open reads: about one screen of the grid
+constexpr int kNextBatch = 1000;  // what a move past the fetched rows reads at least
+
+}  // namespace
+
+TDataSet::TDataSet() = default;
+
+TDataSet::~TDataSet() {
+  for (TDataSource* source : sources_) source->dataSet_ = nullptr;
+  if (cursor_) cursor_->Close();
+}
+
+void TDataSet::Open() {
+  if (active_) return;
+  try {
+    OpenResult result = DoOpen();
+    for (int i = 0; i < result.fields.size(); ++i) {
+      const FieldDef& def = result.fields[i];
+      fields_.push_back(std::make_unique<TField>(this, i, def.Name, def.DataType, def.Size,
+                                                 def.Required,
+                                                 result.indexKey.contains(def.Name)));
+    }
+    cursor_ = std::move(result.cursor);
+    rows_.Reset(static_cast<int>(fields_.size()));
+    active_ = true;
+    if (cursor_) FetchRows(kFirstBatch);
+    current_ = rows_.RowCount() > 0 ? 0 : -1;
+    eof_ = current_ < 0;
+    NotifyStateChange();
+    NotifyDataChange(nullptr);
+  } catch (...) {
+    // A failure while opening (in the engine or in a viewer's handler) leaves it closed.
+    Close();
+    throw;
+  }
+}
+
+void TDataSet::Close() {
+  if (!active_ && !cursor_ && fields_.empty()) return;
+  if (cursor_) {
+    cursor_->Close();
+    cursor_.reset();
+  }
+  const bool wasActive = active_;
+  active_ = false;
+  fields_.clear();
+  rows_.Reset(0);
+  current_ = -1;
+  eof_ = true;
+  DoClose();
+  if (wasActive) NotifyStateChange();
+}
+
+TField* TDataSet::Fields(int index) const {
+  if (index < 0 || index >= FieldCount())
+    throw EDatabaseError(QString("List index out of bounds (%1)").arg(index));
+  return fields_[static_cast<std::size_t>(index)].get();
+}
+
+TField* TDataSet::FindField(const QString& name) const {
+  for (const auto& field : fields_)
+    if (field->FieldName().compare(name, Qt::CaseInsensitive) == 0) return field.get();
+  return nullptr;
+}
+
+bool TDataSet::IsEmpty() const { return rows_.RowCount() == 0; }
+
+void TDataSet::First() {
+  CheckActive();
+  MoveTo(0);
+  eof_ = IsEmpty();
+}
+
+void TDataSet::Next() {
+  CheckActive();
+  if (!EnsureRow(current_ + 1)) {
+    eof_ = true;
+    return;
+  }
+  SetCurrent(current_ + 1);
+}
+
+void TDataSet::Prior() {
+  CheckActive();
+  if (current_ > 0) SetCurrent(current_ - 1);
+  eof_ = IsEmpty();
+}
+
+void TDataSet::Last() {
+  CheckActive();
+  while (cursor_) FetchRows(kNextBatch * 16);
+  if (!IsEmpty()) SetCurrent(rows_.RowCount() - 1);
+  eof_ = true;
+}
+
+void TDataSet::MoveTo(std::int64_t record) {
+  CheckActive();
+  record = std::max<std::int64_t>(record, 0);
+  const bool beyond = !EnsureRow(record);
+  if (IsEmpty()) {
+    eof_ = true;
+    return;
+  }
+  eof_ = beyond;
+  SetCurrent(std::min(record, rows_.RowCount() - 1));
+}
+
+std::int64_t TDataSet::FetchedCount() const { return rows_.RowCount(); }
+
+std::int64_t TDataSet::FetchMore(int rows) {
+  if (!active_ || !cursor_) return 0;
+  const std::int64_t arrived = FetchRows(rows);
+  NotifyStateChange();
+  return arrived;
+}
+
+std::int64_t TDataSet::FetchRows(int rows) {
+  const std::int64_t before = rows_.RowCount();
+  try {
+    if (!cursor_->Fetch(rows_, rows)) {
+      cursor_->Close();
+      cursor_.reset();
+    }
+  } catch (...) {
+    // After an engine failure the cursor cannot be trusted to go on (SQLite would start the
+    // statement again): keep the rows already read and end the result here.
+    cursor_->Close();
+    cursor_.reset();
+    throw;
+  }
+  return rows_.RowCount() - before;
+}
+
+void TDataSet::CheckActive() const {
+  if (!active_) throw EDatabaseError("Cannot perform this operation on a closed dataset");
+}
+
+void TDataSet::SetCurrent(std::int64_t record) {
+  if (record == current_) return;
+  current_ = record;
+  NotifyDataChange(nullptr);
+}
+
+void TDataSet::NotifyDataChange(TField* field) {
+  const QList<TDataSource*> sources = sources_;
+  for (TDataSource* source : sources)
+    if (source->OnDataChange) source->OnDataChange(field);
+}
+
+void TDataSet::NotifyStateChange() {
+  const QList<TDataSource*> sources = sources_;
+  for (TDataSource* source : sources)
+    if (source->OnStateChange) source->OnStateChange();
+}
+
+bool TDataSet::EnsureRow(std::int64_t record) {
+  if (record < rows_.RowCount()) return true;
+  bool fetched = false;
+  while (cursor_ && record >= rows_.RowCount()) {
+    const std::int64_t wanted = record - rows_.RowCount() + 1;
+    FetchRows(static_cast<int>(std::clamp<std::int64_t>(wanted, kNextBatch, 1 << 20)));
+    fetched = true;
+  }
+  if (fetched) NotifyStateChange();
+  return record < rows_.RowCount();
+}
+
+bool TDataSet::ValueAt(int column, QByteArrayView* value) const {
+  CheckActive();
+  ++valueReads_;
+  if (current_ < 0) return false;
+  *value = rows_.Value(current_, column);
+  return value->data() != nullptr;
+}
+
+}  // namespace data

@@ -1,0 +1,39 @@
+// A table is opened for its structure only: the program never browses a table's rows, so
+// opening reads the catalogue and no row at all.
+#include "data/TTable.h"
+
+#include "data/Exceptions.h"
+#include "data/Session.h"
+
+namespace data {
+
+const IndexDef& TIndexDefs::Items(int index) const {
+  if (index < 0 || index >= items_.size())
+    throw EDatabaseError(QString("List index out of bounds (%1)").arg(index));
+  return items_[index];
+}
+
+void TIndexDefs::Update() {
+  if (!table_ || !table_->Active()) throw EDatabaseError("Cannot perform this operation on a closed dataset");
+  items_ = table_->ReadIndexDefs();
+  Updated = true;
+}
+
+TTable::TTable() { IndexDefs.table_ = this; }
+
+TDataSet::OpenResult TTable::DoOpen() {
+  const TableStructure structure =
+      Session::Default().OpenDatabase(DatabaseName).ReadStructure(TableName);
+  OpenResult result;
+  result.fields = structure.Fields;
+  result.indexKey = structure.DefaultIndexKey;
+  IndexDefs.items_ = structure.Indexes;
+  IndexDefs.Updated = false;
+  return result;
+}
+
+QList<IndexDef> TTable::ReadIndexDefs() {
+  return Session::Default().OpenDatabase(DatabaseName).ReadIndexes(TableName);
+}
+
+}  // namespace data
