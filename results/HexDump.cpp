@@ -58,7 +58,7 @@ QFont HexViewFont() {
 THexDump::THexDump(QWidget* owner) : QAbstractScrollArea(owner), hexLine_(BlankHexLine()) {
   setFocusPolicy(Qt::ClickFocus);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   viewport()->setAutoFillBackground(true);
   ApplyBorder();
   ApplyColor();
@@ -157,11 +157,16 @@ void THexDump::UpdateLayout() {
 }
 
 // Only the range: the bar's position and the first visible row stay, even past the end.
+// The bar is shown or hidden here and now (the scroll area would do it later, from a queued
+// call), so that the client area and the layout are current when this returns.
 void THexDump::UpdateScrollRange() {
   QScopedValueRollback<bool> ownMove(updatingRange_, true);
   QScrollBar* bar = verticalScrollBar();
   bar->setRange(0, std::max(RowCount() - 1, 0));
   bar->setPageStep(std::max(RowsInView() - 1, 1));
+  const Qt::ScrollBarPolicy policy =
+      RowCount() >= 2 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
+  if (verticalScrollBarPolicy() != policy) setVerticalScrollBarPolicy(policy);
 }
 
 void THexDump::resizeEvent(QResizeEvent* event) {
