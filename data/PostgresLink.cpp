@@ -6,6 +6,10 @@
 
 namespace data {
 
+PostgresLink::PostgresLink(PGconn* connection) : connection_(connection) {
+  PQsetNoticeProcessor(connection_, [](void*, const char*) {}, nullptr);
+}
+
 void PostgresLink::EnsureOpen() {
   if (PQstatus(connection_) == CONNECTION_OK) return;
   PQreset(connection_);

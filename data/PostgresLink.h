@@ -13,7 +13,8 @@ namespace data {
 
 class PostgresLink {
  public:
-  explicit PostgresLink(PGconn* connection) : connection_(connection) {}
+  // Takes over an open connection; the server's notices are dropped (nothing is logged).
+  explicit PostgresLink(PGconn* connection);
   ~PostgresLink() { PQfinish(connection_); }
   PostgresLink(const PostgresLink&) = delete;
   PostgresLink& operator=(const PostgresLink&) = delete;

@@ -1,0 +1,68 @@
+#include "EngineFixture.h"
+
+#include "PgTestServer.h"
+
+#include <sqlite3.h>
+
+namespace pgtest {
+
+namespace {
+
+// Drops what earlier tests of this process created: a fresh public schema and no others.
+constexpr char kResetSql[] =
+    "DO $$ DECLARE s text; BEGIN"
+    "  FOR s IN SELECT nspname FROM pg_namespace"
+    "    WHERE nspname !~ '^pg_' AND nspname NOT IN ('information_schema', 'public') LOOP"
+    "    EXECUTE format('DROP SCHEMA %I CASCADE', s);"
+    "  END LOOP;"
+    "  DROP SCHEMA public CASCADE; CREATE SCHEMA public;"
+    "END $$";
+
+std::unique_ptr<data::Connection> ConnectClean() {
+  if (Server().port == 0) return nullptr;
+  auto connection = Connect(FreshDatabase());
+  connection->Execute(kResetSql);
+  return connection;
+}
+
+bool SkipWithoutServer() {
+  if (Server().port != 0) return false;
+  if (ServerBinariesPresent()) ADD_FAILURE() << "the PostgreSQL test server did not start";
+  return true;
+}
+
+}  // namespace
+
+std::string EngineName(const ::testing::TestParamInfo<Engine>& info) {
+  return info.param == Engine::Sqlite ? "Sqlite" : "Postgres";
+}
+
+void EngineTest::SetUp() {
+  if (IsPostgres()) {
+    if (SkipWithoutServer()) GTEST_SKIP() << "no PostgreSQL server binaries on this machine";
+    connection_ = ConnectClean();
+    return;
+  }
+  const QString path = dir_.filePath("suite.sqlite");
+  sqlite3* created = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &created,
+                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
+            SQLITE_OK);
+  sqlite3_close(created);
+  data::Alias alias;
+  alias.Name = "suite";
+  alias.Driver = "SQLITE";
+  alias.Path = path;
+  connection_ = data::ConnectAlias(alias, nullptr);
+}
+
+void EngineTest::Exec(const char* sqlite, const char* postgres) {
+  connection_->Execute(IsPostgres() && postgres != nullptr ? postgres : sqlite);
+}
+
+void PostgresTest::SetUp() {
+  if (SkipWithoutServer()) GTEST_SKIP() << "no PostgreSQL server binaries on this machine";
+  connection_ = ConnectClean();
+}
+
+}  // namespace pgtest

@@ -1,0 +1,38 @@
+// One driver suite, two engines: each case runs against a SQLite temporary file and against the
+// PostgreSQL test server through the same Connection interface, so both drivers are held to
+// one table of expectations.
+#pragma once
+
+#include "data/Driver.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace pgtest {
+
+enum class Engine { Sqlite, Postgres };
+
+std::string EngineName(const ::testing::TestParamInfo<Engine>& info);
+
+class EngineTest : public ::testing::TestWithParam<Engine> {
+ protected:
+  void SetUp() override;
+
+  bool IsPostgres() const { return GetParam() == Engine::Postgres; }
+  // The statement for this engine: the SQLite text, or its PostgreSQL form where they differ.
+  void Exec(const char* sqlite, const char* postgres = nullptr);
+
+  QTemporaryDir dir_;
+  std::unique_ptr<data::Connection> connection_;
+};
+
+// For PostgreSQL-only suites: a connection to this process's database, emptied of the tables
+// and schemas earlier tests of the same run left behind.
+class PostgresTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  std::unique_ptr<data::Connection> connection_;
+};
+
+}  // namespace pgtest

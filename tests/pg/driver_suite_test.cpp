@@ -1,0 +1,132 @@
+// The cases both drivers must answer alike: declared types onto field types, and index
+// definitions with each option the structure report shows.
+#include "EngineFixture.h"
+
+#include "data/Exceptions.h"
+
+using namespace data;
+using pgtest::Engine;
+using pgtest::EngineTest;
+
+namespace {
+
+struct ColumnCase {
+  const char* declared;  // valid on both engines
+  TFieldType type;
+  int size;
+};
+
+const ColumnCase kColumns[] = {
+    {"VARCHAR(30)", ftString, 30},   {"CHAR(5)", ftString, 5},
+    {"TEXT", ftMemo, 0},             {"SMALLINT", ftSmallint, 0},
+    {"INT2", ftSmallint, 0},         {"INTEGER", ftInteger, 0},
+    {"INT4", ftInteger, 0},          {"BIGINT", ftBCD, 0},
+    {"INT8", ftBCD, 0},              {"BOOLEAN", ftBoolean, 0},
+    {"REAL", ftFloat, 0},            {"DOUBLE PRECISION", ftFloat, 0},
+    {"FLOAT8", ftFloat, 0},          {"NUMERIC(10,2)", ftBCD, 2},
+    {"DECIMAL(12,4)", ftBCD, 4},     {"MONEY", ftCurrency, 0},
+    {"DATE", ftDate, 0},             {"TIME", ftTime, 0},
+    {"TIMESTAMP", ftDateTime, 0},    {"TIMESTAMPTZ", ftDateTime, 0},
+    {"BYTEA", ftBlob, 0},            {"JSON", ftMemo, 0},
+    {"JSONB", ftMemo, 0},            {"XML", ftMemo, 0},
+};
+
+TEST_P(EngineTest, DeclaredTypesMapAlikeWithSizesAndNotNull) {
+  QStringList columns;
+  for (int i = 0; i < int(std::size(kColumns)); ++i) {
+    columns << QString("c%1 %2%3").arg(i).arg(kColumns[i].declared).arg(i % 2 ? " NOT NULL" : "");
+  }
+  Exec(("CREATE TABLE typed (" + columns.join(", ") + ")").toUtf8());
+
+  const TableStructure structure = connection_->ReadStructure("typed");
+  ASSERT_EQ(structure.Fields.size(), int(std::size(kColumns)));
+  for (int i = 0; i < int(std::size(kColumns)); ++i) {
+    const FieldDef& field = structure.Fields[i];
+    EXPECT_EQ(field.Name, QString("c%1").arg(i));
+    EXPECT_EQ(field.DataType, kColumns[i].type) << kColumns[i].declared;
+    EXPECT_EQ(field.Size, kColumns[i].size) << kColumns[i].declared;
+    EXPECT_EQ(field.Required, i % 2 == 1) << kColumns[i].declared;
+  }
+}
+
+struct ExpectedIndex {
+  const char* name;  // "@pk": the engine's name for the primary index (none on SQLite)
+  IndexOptions options;
+  const char* fields;
+  const char* expression;
+  const char* condition;
+};
+
+struct IndexCase {
+  const char* title;
+  std::vector<const char*> sqlite;
+  std::vector<const char*> postgres;  // empty: the SQLite statements serve
+  std::vector<ExpectedIndex> expected;
+  QStringList defaultKey;
+};
+
+constexpr auto kPrimary = IndexOption::Primary | IndexOption::Unique;
+
+const char kTable[] = "CREATE TABLE t (a INTEGER NOT NULL, b VARCHAR(20) NOT NULL, c TEXT)";
+
+const std::vector<IndexCase> kIndexCases = {
+    {"two-field primary key",
+     {"CREATE TABLE t (a INTEGER NOT NULL, b VARCHAR(20) NOT NULL, c TEXT, PRIMARY KEY (a, b))"},
+     {},
+     {{"@pk", kPrimary, "a;b", "", ""}},
+     {"a", "b"}},
+    {"no index", {kTable}, {}, {}, {}},
+    {"unique", {kTable, "CREATE UNIQUE INDEX t_unique ON t (b)"}, {},
+     {{"t_unique", IndexOption::Unique, "b", "", ""}}, {}},
+    {"descending", {kTable, "CREATE INDEX t_desc ON t (a DESC, b)"}, {},
+     {{"t_desc", IndexOption::Descending, "a;b", "", ""}}, {}},
+    {"case-insensitive",
+     {kTable, "CREATE INDEX t_nocase ON t (b COLLATE NOCASE)"},
+     {kTable,
+      "CREATE COLLATION nocase (provider = icu, locale = 'und-u-ks-level2', deterministic = false)",
+      "CREATE INDEX t_nocase ON t (b COLLATE nocase)"},
+     {{"t_nocase", IndexOption::CaseInsensitive, "b", "", ""}}, {}},
+    {"expression", {"CREATE TABLE t (a INTEGER, b TEXT)", "CREATE INDEX t_lower ON t (lower(b))"}, {},
+     {{"t_lower", IndexOption::Expression, "", "lower(b)", ""}}, {}},
+    {"partial", {kTable, "CREATE INDEX t_part ON t (a) WHERE a > 10"}, {},
+     {{"t_part", {}, "a", "", "a > 10"}}, {}},
+    {"primary first, then by name",
+     {"CREATE TABLE t (a INTEGER NOT NULL PRIMARY KEY, b VARCHAR(20), c TEXT)",
+      "CREATE INDEX zz_b ON t (b)", "CREATE UNIQUE INDEX ab_c ON t (c)"},
+     {},
+     {{"@pk", kPrimary, "a", "", ""}, {"ab_c", IndexOption::Unique, "c", "", ""},
+      {"zz_b", {}, "b", "", ""}},
+     {"a"}},
+};
+
+TEST_P(EngineTest, IndexDefinitionsReadAlike) {
+  for (const IndexCase& c : kIndexCases) {
+    SCOPED_TRACE(c.title);
+    Exec("DROP TABLE IF EXISTS t");
+    if (IsPostgres()) connection_->Execute("DROP COLLATION IF EXISTS nocase");
+    const auto& statements = IsPostgres() && !c.postgres.empty() ? c.postgres : c.sqlite;
+    for (const char* sql : statements) connection_->Execute(sql);
+    const TableStructure structure = connection_->ReadStructure("t");
+    ASSERT_EQ(structure.Indexes.size(), int(c.expected.size()));
+    for (int i = 0; i < int(c.expected.size()); ++i) {
+      const ExpectedIndex& want = c.expected[i];
+      const IndexDef& got = structure.Indexes[i];
+      const QString name = QString(want.name) != "@pk" ? want.name : IsPostgres() ? "t_pkey" : "";
+      EXPECT_EQ(got.Name, name);
+      EXPECT_EQ(int(got.Options), int(want.options)) << got.Name.toStdString();
+      EXPECT_EQ(got.Fields, want.fields);
+      EXPECT_EQ(got.Expression, want.expression);
+      EXPECT_EQ(got.Condition, want.condition);
+    }
+    EXPECT_EQ(structure.DefaultIndexKey, c.defaultKey);
+  }
+}
+
+TEST_P(EngineTest, MissingTableIsAnEngineError) {
+  EXPECT_THROW(connection_->ReadStructure("no_such_table"), EDBEngineError);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothEngines, EngineTest,
+                         ::testing::Values(Engine::Sqlite, Engine::Postgres), pgtest::EngineName);
+
+}  // namespace
