@@ -20,6 +20,10 @@ class TApplication {
   void HandleException(const std::exception& failure);
   void ShowErrorMessage(const QString& message);
 
+  // Ends the program: set when the main form closes; the event loop then returns.
+  bool Terminated = false;
+  void Terminate();
+
   // The message with "." appended when its last character's code is above that of ".".
   static QString DisplayText(const QString& message);
 };

@@ -52,6 +52,9 @@ class TForm : public QWidget {
  private:
   bool shown_ = false;  // the last hidden/shown state FormShow saw
   QAbstractButton* cancelButton_ = nullptr;
+  // Changing the stay-on-top style re-creates the native window (hide + show); that is no
+  // hidden -> shown change of the form.
+  bool restyling_ = false;
 };
 
 }  // namespace forms

@@ -1,0 +1,96 @@
+#include "forms/QtDialogs.h"
+
+#include "forms/LoginDialog.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace forms {
+
+namespace {
+
+QMessageBox::Icon BoxIcon(MsgIcon icon) {
+  switch (icon) {
+    case MsgIcon::Error:
+      return QMessageBox::Critical;
+    case MsgIcon::Information:
+      return QMessageBox::Information;
+    case MsgIcon::Warning:
+      return QMessageBox::Warning;
+  }
+  return QMessageBox::NoIcon;
+}
+
+// One dialog set up the same way for loading and saving; only the accept mode differs.
+bool RunFileDialog(FileDialogOptions& options, QFileDialog::AcceptMode mode) {
+  QFileDialog dialog(QApplication::activeWindow(), options.Title);
+  dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+  dialog.setAcceptMode(mode);
+  dialog.setFileMode(options.MustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+  dialog.setOption(QFileDialog::DontConfirmOverwrite, !options.ConfirmOverwrite);
+  dialog.setNameFilter(FileFilterEntry(options.FilterDescription, options.FilterPattern));
+  dialog.setDefaultSuffix(options.DefaultExt);
+  if (!options.FileName.isEmpty()) {
+    QFileInfo previous(options.FileName);
+    dialog.setDirectory(previous.absolutePath());
+    dialog.selectFile(previous.fileName());
+  }
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+  options.FileName = dialog.selectedFiles().constFirst();
+  return true;
+}
+
+}  // namespace
+
+QString FileFilterEntry(const QString& description, const QString& pattern) {
+  QStringList patterns{pattern};
+  for (const QString& spelling : {pattern.toUpper(), pattern.toLower()}) {
+    if (!patterns.contains(spelling)) patterns << spelling;
+  }
+  return QStringLiteral("%1 (%2)").arg(description, patterns.join(u' '));
+}
+
+QString DisplayLineBreaks(const QString& text) {
+  QString shown = text;
+  shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  shown.replace(u'\r', u'\n');
+  return shown;
+}
+
+void QtDialogs::MessageBox(const QString& caption, const QString& text, MsgIcon icon) {
+  QMessageBox box(BoxIcon(icon), caption, DisplayLineBreaks(text), QMessageBox::Ok,
+                  QApplication::activeWindow());
+  box.setTextFormat(Qt::PlainText);
+  box.exec();
+}
+
+bool QtDialogs::OpenFile(FileDialogOptions& options) {
+  return RunFileDialog(options, QFileDialog::AcceptOpen);
+}
+
+bool QtDialogs::SaveFile(FileDialogOptions& options) {
+  return RunFileDialog(options, QFileDialog::AcceptSave);
+}
+
+bool QtDialogs::PrinterSetup(QPrinter& printer) {
+  QPrintDialog dialog(&printer, QApplication::activeWindow());
+  dialog.setWindowTitle(QStringLiteral("Printer Setup"));
+  dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+  dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+  dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+  return dialog.exec() == QDialog::Accepted;
+}
+
+bool QtDialogs::Login(const QString& alias, QString& user, QString& password) {
+  LoginDialog dialog(alias, user, QApplication::activeWindow());
+  if (dialog.exec() != QDialog::Accepted) return false;
+  user = dialog.UserName();
+  password = dialog.Password();
+  return true;
+}
+
+}  // namespace forms

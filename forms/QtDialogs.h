@@ -1,0 +1,25 @@
+// The real dialogs: Qt message boxes, Qt's own (non-native) file dialogs, the print dialog as
+// printer set-up, and the "Database Login" dialog.
+#pragma once
+
+#include "forms/Dialogs.h"
+
+namespace forms {
+
+class QtDialogs : public DialogProvider {
+ public:
+  void MessageBox(const QString& caption, const QString& text, MsgIcon icon) override;
+  bool OpenFile(FileDialogOptions& options) override;
+  bool SaveFile(FileDialogOptions& options) override;
+  bool PrinterSetup(QPrinter& printer) override;
+  bool Login(const QString& alias, QString& user, QString& password) override;
+};
+
+// The file dialog's one filter entry, e.g. "Text File (*.TXT *.txt)": a name filter in the
+// dialog compares case-sensitively on Linux, so both spellings of the extension are listed.
+QString FileFilterEntry(const QString& description, const QString& pattern);
+
+// Message texts use a lone CR as their line break; Qt's labels only break on LF.
+QString DisplayLineBreaks(const QString& text);
+
+}  // namespace forms

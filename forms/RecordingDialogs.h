@@ -1,0 +1,52 @@
+// A dialog provider for tests: records every message box and every dialog request, answers
+// file and login dialogs from a script, and never opens a window or a modal loop.
+// Install it with SetDialogs(&recorder); it removes itself when destroyed.
+#pragma once
+
+#include "forms/Dialogs.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace forms {
+
+class RecordingDialogs : public DialogProvider {
+ public:
+  struct Box {
+    QString Caption;
+    QString Text;
+    MsgIcon Icon;
+  };
+  struct LoginAnswer {
+    QString User;
+    QString Password;
+  };
+
+  RecordingDialogs();
+  ~RecordingDialogs() override;
+
+  // Every message box, in the order shown.
+  QList<Box> Boxes;
+  // The options each file dialog was opened with (FileName as offered).
+  QList<FileDialogOptions> OpenRequests;
+  QList<FileDialogOptions> SaveRequests;
+  int PrinterSetups = 0;
+  QStringList LoginRequests;  // the aliases asked for
+
+  // Scripted answers, used in order; nullopt (or an empty script) cancels the dialog.
+  QList<std::optional<QString>> FileAnswers;
+  QList<std::optional<LoginAnswer>> LoginAnswers;
+
+  void MessageBox(const QString& caption, const QString& text, MsgIcon icon) override;
+  bool OpenFile(FileDialogOptions& options) override;
+  bool SaveFile(FileDialogOptions& options) override;
+  bool PrinterSetup(QPrinter& printer) override;
+  bool Login(const QString& alias, QString& user, QString& password) override;
+
+ private:
+  bool AnswerFile(FileDialogOptions& options);
+};
+
+}  // namespace forms

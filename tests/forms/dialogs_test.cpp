@@ -1,0 +1,69 @@
+// The dialog provider switch, the recorder's answers and the pure helpers of the real dialogs.
+#include "forms/QtDialogs.h"
+#include "forms/RecordingDialogs.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using forms::FileDialogOptions;
+using forms::RecordingDialogs;
+
+TEST(DialogProvider, RecorderReplacesRealDialogsWhileItLives) {
+  {
+    RecordingDialogs recorder;
+    EXPECT_EQ(&forms::Dialogs(), &recorder);
+  }
+  EXPECT_NE(dynamic_cast<forms::QtDialogs*>(&forms::Dialogs()), nullptr);
+}
+
+TEST(DialogProvider, RecorderAnswersFileDialogsInOrderAndCancelsWhenUnscripted) {
+  RecordingDialogs recorder;
+  recorder.FileAnswers = {QString("/tmp/query"), std::nullopt, QString("/tmp/ready.sql")};
+  FileDialogOptions load{"Load SQL from file", "Text File", "*.TXT", "TXT", "", true, false, false};
+
+  EXPECT_TRUE(recorder.OpenFile(load));
+  EXPECT_EQ(load.FileName, "/tmp/query.TXT");  // typed without extension: default appended
+  EXPECT_FALSE(recorder.SaveFile(load));
+  EXPECT_EQ(load.FileName, "/tmp/query.TXT");  // a cancelled dialog keeps the name
+  EXPECT_TRUE(recorder.SaveFile(load));
+  EXPECT_EQ(load.FileName, "/tmp/ready.sql");
+  EXPECT_FALSE(recorder.OpenFile(load));
+
+  ASSERT_EQ(recorder.OpenRequests.size(), 2);
+  EXPECT_EQ(recorder.OpenRequests[0].Title, "Load SQL from file");
+  EXPECT_EQ(recorder.OpenRequests[1].FileName, "/tmp/ready.sql");  // offered again
+}
+
+TEST(DialogProvider, RecorderAnswersLogin) {
+  RecordingDialogs recorder;
+  recorder.LoginAnswers = {RecordingDialogs::LoginAnswer{"alice", "secret"}};
+  QString user = "bob", password;
+  EXPECT_TRUE(recorder.Login("Sales", user, password));
+  EXPECT_EQ(user, "alice");
+  EXPECT_EQ(password, "secret");
+  EXPECT_FALSE(recorder.Login("Sales", user, password));
+  EXPECT_EQ(recorder.LoginRequests, QStringList({"Sales", "Sales"}));
+}
+
+TEST(FileFilterEntry, ListsBothSpellingsOfTheExtension) {
+  struct Case {
+    const char *description, *pattern, *entry;
+  } cases[] = {
+      {"Text File", "*.TXT", "Text File (*.TXT *.txt)"},
+      {"Text file", "*.txt", "Text file (*.txt *.TXT)"},
+      {"Anything", "*", "Anything (*)"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(forms::FileFilterEntry(c.description, c.pattern), c.entry) << c.pattern;
+  }
+}
+
+TEST(DisplayLineBreaks, TurnsEveryCarriageReturnIntoOneLineBreak) {
+  EXPECT_EQ(forms::DisplayLineBreaks("Error connecting to database.\rError: x"),
+            "Error connecting to database.\nError: x");
+  EXPECT_EQ(forms::DisplayLineBreaks("a\r\nb\rc\nd"), "a\nb\nc\nd");
+  EXPECT_EQ(forms::DisplayLineBreaks("reports.\r"), "reports.\n");
+}
+
+}  // namespace
