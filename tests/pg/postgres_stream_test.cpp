@@ -1,0 +1,189 @@
+// Streaming results: values as stored, the catalogue readable while a large result is half
+// read, closing that result by cancelling it (except inside the user's transaction), and
+// failures that arrive mid-stream.
+#include "EngineFixture.h"
+#include "PgTestServer.h"
+
+#include "data/Exceptions.h"
+#include "data/PostgresConnection.h"
+#include "data/RowStore.h"
+
+#include <gmock/gmock.h>
+
+using namespace data;
+using pgtest::PostgresTest;
+
+namespace {
+
+constexpr char kMillion[] = "SELECT nextval('counter') AS n, g, 'row ' || g AS label"
+                            " FROM generate_series(1, 1000000) AS g";
+
+QByteArray Scalar(Connection& connection, const QByteArray& sql) {
+  auto cursor = connection.OpenCursor(sql);
+  RowStore rows(static_cast<int>(cursor->Columns().size()));
+  cursor->Fetch(rows, 1);
+  return rows.Value(0, 0).toByteArray();
+}
+
+TEST_F(PostgresTest, ValuesArriveAsStoredWithTheirTypes) {
+  connection_->Execute(
+      "CREATE TABLE sample (id int, name varchar(10), note text, raw bytea, price numeric(6,2));"
+      "INSERT INTO sample VALUES (1, 'one', NULL, '\\x00ff410a00'::bytea, 12.50),"
+      "                          (2, '', 'two', ''::bytea, NULL)");
+  auto cursor = connection_->OpenCursor("SELECT id, name, note, raw, price FROM sample ORDER BY id");
+  ASSERT_NE(cursor, nullptr);
+  QList<TFieldType> types;
+  for (const FieldDef& column : cursor->Columns()) types << column.DataType;
+  EXPECT_EQ(types, QList<TFieldType>({ftInteger, ftString, ftMemo, ftBlob, ftBCD}));
+  EXPECT_EQ(cursor->Columns().value(1).Size, 10);
+
+  RowStore rows(5);
+  EXPECT_FALSE(cursor->Fetch(rows, 100));
+  ASSERT_EQ(rows.RowCount(), 2);
+  EXPECT_EQ(rows.Value(0, 1), "one");
+  EXPECT_TRUE(rows.IsNull(0, 2));
+  EXPECT_EQ(rows.Value(0, 3).toByteArray(), QByteArray("\x00\xff\x41\x0a\x00", 5));
+  EXPECT_EQ(rows.Value(0, 4), "12.50");
+  EXPECT_FALSE(rows.IsNull(1, 1));
+  EXPECT_EQ(rows.Value(1, 1).size(), 0);
+  EXPECT_FALSE(rows.IsNull(1, 3));
+  EXPECT_TRUE(rows.IsNull(1, 4));
+}
+
+TEST_F(PostgresTest, FetchHandsOutRowsInTheBatchesAsked) {
+  auto cursor = connection_->OpenCursor("SELECT g FROM generate_series(1, 5) g");
+  RowStore rows(1);
+  EXPECT_TRUE(cursor->Fetch(rows, 2));
+  EXPECT_EQ(rows.RowCount(), 2);
+  EXPECT_TRUE(cursor->Fetch(rows, 2));
+  EXPECT_EQ(rows.RowCount(), 4);
+  EXPECT_FALSE(cursor->Fetch(rows, 2));
+  ASSERT_EQ(rows.RowCount(), 5);
+  EXPECT_EQ(rows.Value(4, 0), "5");
+  EXPECT_FALSE(cursor->Fetch(rows, 2));
+  EXPECT_EQ(rows.RowCount(), 5);
+}
+
+TEST_F(PostgresTest, StatementsWithoutRowsAndEmptyResults) {
+  EXPECT_EQ(connection_->OpenCursor("CREATE TABLE made (a int)"), nullptr);
+  EXPECT_TRUE(connection_->TableNames().contains("made"));
+
+  // Statements before the result set are carried out on the way to it.
+  auto cursor = connection_->OpenCursor("INSERT INTO made VALUES (7); SELECT a FROM made WHERE a < 0");
+  ASSERT_NE(cursor, nullptr);
+  EXPECT_EQ(cursor->Columns().value(0).Name, "a");
+  RowStore rows(1);
+  EXPECT_FALSE(cursor->Fetch(rows, 10));
+  EXPECT_EQ(rows.RowCount(), 0);
+  EXPECT_EQ(Scalar(*connection_, "SELECT count(*) FROM made"), "1");
+}
+
+TEST_F(PostgresTest, EngineMessagesAndTheConnectionCarriesOn) {
+  struct Fault {
+    const char* sql;
+    const char* message;
+    bool viaCursor;
+  };
+  const Fault faults[] = {
+      {"SELEC 1", "syntax error at or near \"SELEC\"", false},
+      {"SELECT * FROM nope", "relation \"nope\" does not exist", true},
+      {"COPY (SELECT 1) TO STDOUT", "", false},  // no fault: the COPY is ended cleanly
+      {"CREATE TABLE made (a int); COPY made FROM STDIN",
+       "COPY from stdin failed: COPY from the client is not supported",
+       false},
+      {"CREATE TABLE made (a int); CREATE TABLE made (a int)", "relation \"made\" already exists", false},
+  };
+  for (const Fault& fault : faults) {
+    SCOPED_TRACE(fault.sql);
+    QString message;
+    try {
+      if (fault.viaCursor) {
+        connection_->OpenCursor(fault.sql);
+      } else {
+        connection_->Execute(fault.sql);
+      }
+    } catch (const EDBEngineError& error) {
+      message = error.Message;
+    }
+    EXPECT_EQ(message, fault.message);
+    connection_->Execute("DROP TABLE IF EXISTS made");
+    EXPECT_EQ(Scalar(*connection_, "SELECT 40 + 2"), "42");
+  }
+}
+
+TEST_F(PostgresTest, FailureMidStreamIsRaisedAndTheLinkRecovers) {
+  auto cursor = connection_->OpenCursor("SELECT 10 / (5 - g) FROM generate_series(1, 10) g");
+  RowStore rows(1);
+  try {
+    while (cursor->Fetch(rows, 100)) {
+    }
+    ADD_FAILURE() << "the division by zero never arrived";
+  } catch (const EDBEngineError& error) {
+    EXPECT_EQ(error.Message, "division by zero");
+  }
+  EXPECT_FALSE(cursor->Fetch(rows, 100));
+  EXPECT_EQ(Scalar(*connection_, "SELECT 1"), "1");
+}
+
+TEST_F(PostgresTest, CatalogueReadsWhileAMillionRowsStreamAndCloseCancels) {
+  connection_->Execute("CREATE SEQUENCE counter; CREATE TABLE other (x int PRIMARY KEY, y text)");
+  auto* postgres = dynamic_cast<PostgresConnection*>(connection_.get());
+  ASSERT_NE(postgres, nullptr);
+
+  auto cursor = connection_->OpenCursor(kMillion);
+  RowStore rows(3);
+  EXPECT_TRUE(cursor->Fetch(rows, 1000));
+  EXPECT_EQ(rows.Value(999, 1), "1000");
+
+  const TableStructure structure = connection_->ReadStructure("other");
+  EXPECT_EQ(structure.DefaultIndexKey, QStringList{"x"});
+  EXPECT_TRUE(connection_->TableNames().contains("other"));
+  EXPECT_EQ(postgres->LinkCount(), 2);
+
+  cursor->Close();
+  // Every row the server produced took a number from the sequence: a drained result would
+  // have taken all million of them.
+  EXPECT_LT(Scalar(*connection_, "SELECT last_value FROM counter").toLongLong(), 1000000);
+  // The link is free again: no third link for the next statement and stream.
+  auto next = connection_->OpenCursor("SELECT 'again'");
+  EXPECT_EQ(postgres->LinkCount(), 2);
+}
+
+TEST_F(PostgresTest, ClosingInsideTheUsersTransactionKeepsTheTransaction) {
+  connection_->Execute("CREATE SEQUENCE counter; CREATE TABLE kept (a int)");
+  connection_->Execute("BEGIN; INSERT INTO kept VALUES (1)");
+  auto cursor = connection_->OpenCursor(kMillion);
+  RowStore rows(3);
+  cursor->Fetch(rows, 10);
+  cursor->Close();
+  connection_->Execute("INSERT INTO kept VALUES (2); COMMIT");
+  EXPECT_EQ(Scalar(*connection_, "SELECT count(*) FROM kept"), "2");
+}
+
+TEST_F(PostgresTest, TerminatedBackendMidStreamFailsClearlyAndReconnects) {
+  auto cursor = connection_->OpenCursor(
+      "SELECT pg_backend_pid(), g FROM generate_series(1, 1000000) AS g");
+  RowStore rows(2);
+  cursor->Fetch(rows, 1);
+  const QByteArray pid = rows.Value(0, 0).toByteArray();
+
+  auto killer = pgtest::Connect(pgtest::FreshDatabase());
+  killer->Execute("SELECT pg_terminate_backend(" + pid + ")");
+  QString message;
+  try {
+    while (cursor->Fetch(rows, 10000)) {
+    }
+  } catch (const EDBEngineError& error) {
+    message = error.Message;
+  }
+  // The backend says why when it can; killed while its output is blocked, it just hangs up.
+  EXPECT_THAT(message.toStdString(),
+              ::testing::AnyOf("terminating connection due to administrator command",
+                               ::testing::StartsWith("server closed the connection unexpectedly")));
+  cursor.reset();
+
+  // The next statement on the same connection finds a new backend.
+  EXPECT_NE(Scalar(*connection_, "SELECT pg_backend_pid()"), pid);
+}
+
+}  // namespace
