@@ -105,7 +105,9 @@ bool Preview::GenerateInto(PageModel& model, const QString& status) {
 }
 
 void Preview::SetBusy(bool busy) {
-  for (QPushButton* button : std::as_const(buttons_)) button->setEnabled(!busy);
+  // Close stays usable: closing the window stops a generation that runs.
+  for (QPushButton* button : std::as_const(buttons_))
+    if (button->objectName() != QLatin1String("btnClose")) button->setEnabled(!busy);
   if (!options_.printer) btnPrint_->setEnabled(false);
   if (!busy) labStatus_->setText(model_.title);
 }
