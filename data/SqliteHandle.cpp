@@ -2,6 +2,9 @@
 
 #include "data/Exceptions.h"
 
+#include <QFile>
+#include <QDir>
+
 #include <sqlite3.h>
 
 namespace data {
@@ -13,8 +16,14 @@ constexpr int kBusyTimeoutMs = 3000;
 
 SqliteDatabase::SqliteDatabase(const QString& path) {
   // No SQLITE_OPEN_CREATE: a wrong path must fail, never leave an empty database behind.
-  // No SQLITE_OPEN_URI: a file name is only ever a file name.
-  const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db_,
+  // A file name is only ever a file name: Debian's library reads "file:" names as URIs even
+  // without SQLITE_OPEN_URI, and "" or ":memory:" would open a throwaway database, so the
+  // engine only ever sees an absolute path.
+  if (path.isEmpty()) throw EDBEngineError("unable to open database file");
+  // (QFileInfo would keep ":memory:" as it is: Qt reads a leading colon as a resource.)
+  const QString absolute = path.startsWith('/') ? path : QDir::currentPath() + '/' + path;
+  const QByteArray file = QFile::encodeName(absolute);
+  const int rc = sqlite3_open_v2(file.constData(), &db_,
                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_EXRESCODE, nullptr);
   if (rc != SQLITE_OK) {
     const QString message = db_ ? QString::fromUtf8(sqlite3_errmsg(db_))

@@ -4,6 +4,7 @@
 #include "data/Exceptions.h"
 #include "data/Session.h"
 
+#include <QFileInfo>
 #include <QHash>
 #include <cstdio>
 #include <termios.h>
@@ -60,7 +61,8 @@ Alias AliasFromOptions(const QString& name, const QStringList& rest) {
   if (alias.Driver == "SQLITE") {
     for (const char* key : {"host", "port", "database", "user", "sslmode"})
       if (options.contains(key)) throw UsageError(QString("--%1 is not an option of sqlite").arg(key));
-    alias.Path = Required(options, "path");
+    // Stored absolute: the program does not run from the folder the tool ran in.
+    alias.Path = QFileInfo(Required(options, "path")).absoluteFilePath();
   } else if (alias.Driver == "POSTGRESQL") {
     if (options.contains("path")) throw UsageError("--path is not an option of postgresql");
     alias.Host = Required(options, "host");
@@ -120,7 +122,11 @@ int Run(const QStringList& args, QTextStream& out) {
   const QString command = args.value(0);
   if (command == "list" && args.size() == 1) return List(out);
   if (command == "add" && args.size() >= 2) {
-    Session::Default().Aliases().Add(AliasFromOptions(args[1], args.mid(2)));
+    const Alias alias = AliasFromOptions(args[1], args.mid(2));
+    // The engine never creates a database file, so an alias to a missing one is a mistake.
+    if (alias.Driver == "SQLITE" && !QFileInfo(alias.Path).isFile())
+      throw Exception(QString("File %1 does not exist").arg(alias.Path));
+    Session::Default().Aliases().Add(alias);
     out << "Alias '" << args[1] << "' added.\n";
     return kOk;
   }

@@ -1,0 +1,151 @@
+// The alias registry file: first use, permissions, atomic edits, and a broken line that is
+// reported and never costs the other aliases.
+#include "data/AliasRegistry.h"
+#include "data/Exceptions.h"
+#include "data/Session.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace data {
+namespace {
+
+class AliasRegistryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    path_ = dir_.filePath("config/aliases.ini");
+    Session::Default().SetRegistryPath(path_);
+  }
+  void TearDown() override { Session::Default().SetRegistryPath(QString()); }
+
+  AliasRegistry& Registry() { return Session::Default().Aliases(); }
+
+  static unsigned Mode(const QString& path) {
+    struct stat info {};
+    EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
+    return info.st_mode & 0777;
+  }
+
+  QByteArray Contents() {
+    QFile file(path_);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return file.readAll();
+  }
+
+  void Write(const QByteArray& text) {
+    QFile file(path_);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+  }
+
+  QTemporaryDir dir_;
+  QString path_;
+};
+
+TEST_F(AliasRegistryTest, FirstUseCreatesSampleAliasAndDatabase) {
+  QStringList names;
+  Session::Default().GetAliasNames(names);
+  EXPECT_EQ(names, QStringList({"Sample"}));
+  EXPECT_EQ(Mode(path_), 0600u);
+  const QString sample = Registry().Find("sample").Path;
+  EXPECT_TRUE(QFileInfo::exists(sample));
+
+  QStringList tables;
+  Session::Default().GetTableNames("Sample", "*.*", true, false, tables);
+  for (const char* table : {"All Types", "Attachments", "Audit Log", "Customers", "Order Lines",
+                            "Order Summary", "Orders", "Parts"})
+    EXPECT_TRUE(tables.contains(table)) << table;
+  EXPECT_FALSE(tables.contains("sqlite_sequence"));
+}
+
+TEST_F(AliasRegistryTest, AddAndRemoveKeepTheFilePrivate) {
+  ::umask(0);
+  Alias pg;
+  pg.Name = "Sales";
+  pg.Driver = "POSTGRESQL";
+  pg.Host = "db.example.org";
+  pg.Port = 6543;
+  pg.Database = "sales";
+  pg.User = "alice";
+  Registry().Add(pg);
+  ::umask(022);
+  EXPECT_EQ(Mode(path_), 0600u);
+  const Alias back = Registry().Find("SALES");
+  EXPECT_EQ(back.Host, "db.example.org");
+  EXPECT_EQ(back.Port, 6543);
+  EXPECT_EQ(back.SSLMode, "prefer");
+  EXPECT_THROW(Registry().Add(pg), EDatabaseError);
+  Registry().Remove("sales");
+  EXPECT_EQ(Registry().Names(), QStringList({"Sample"}));
+  EXPECT_THROW(Registry().Remove("sales"), EDatabaseError);
+  EXPECT_FALSE(Contents().contains("Password"));
+}
+
+TEST_F(AliasRegistryTest, RejectsNamesAndValuesThatWouldBreakTheFile) {
+  const char* badNames[] = {"", "a]b", "[x", "two\nlines", " padded"};
+  for (const char* name : badNames) {
+    Alias alias{name, "SQLITE", "/tmp/x.sqlite"};
+    EXPECT_THROW(Registry().Add(alias), EDatabaseError) << name;
+  }
+  Alias injected{"Evil", "SQLITE", "/tmp/x.sqlite\n[Sample]\nPath=/tmp/other"};
+  EXPECT_THROW(Registry().Add(injected), EDatabaseError);
+  EXPECT_EQ(Registry().Names(), QStringList({"Sample"}));
+}
+
+TEST_F(AliasRegistryTest, BrokenLineIsNamedAndNothingIsLost) {
+  Registry().Names();  // first use
+  const QByteArray text =
+      "[One]\nDriver=SQLITE\nPath=/tmp/one.sqlite\n\n"
+      "this line is broken\n"
+      "[Two]\nDriver=SQLITE\nPath=/tmp/two.sqlite\n";
+  Write(text);
+  try {
+    Registry().Names();
+    FAIL() << "a broken line went unnoticed";
+  } catch (const EDatabaseError& e) {
+    EXPECT_TRUE(e.Message.contains("line 5")) << e.Message.toStdString();
+    EXPECT_TRUE(e.Message.contains(path_)) << e.Message.toStdString();
+  }
+  Alias three{"Three", "SQLITE", "/tmp/three.sqlite"};
+  EXPECT_THROW(Registry().Add(three), EDatabaseError);
+  EXPECT_THROW(Registry().Remove("One"), EDatabaseError);
+  EXPECT_EQ(Contents(), text);
+}
+
+TEST(AliasRegistryParse, ReportsTheFirstLineItCannotRead) {
+  struct Case {
+    const char* text;
+    int line;  // 0: reads fine
+  };
+  const Case cases[] = {
+      {"; comment\n# comment\n\n[A]\nDriver=sqlite\nPath=/x=y\n", 0},
+      {"Driver=SQLITE\n", 1},
+      {"[A]\nDriver=ORACLE\n", 2},
+      {"[A]\nDriver=POSTGRESQL\nPort=http\n", 3},
+      {"[A]\nDriver=SQLITE\n[a]\nDriver=SQLITE\n", 3},
+      {"[A\n", 1},
+      {"[A]\n=value\n", 2},
+  };
+  for (const Case& c : cases) {
+    if (c.line == 0) {
+      const QList<Alias> aliases = AliasRegistry::Parse(c.text, "f.ini");
+      ASSERT_EQ(aliases.size(), 1);
+      EXPECT_EQ(aliases[0].Path, "/x=y");
+      continue;
+    }
+    try {
+      AliasRegistry::Parse(c.text, "f.ini");
+      ADD_FAILURE() << "accepted: " << c.text;
+    } catch (const EDatabaseError& e) {
+      EXPECT_TRUE(e.Message.startsWith(QString("Error in alias file f.ini, line %1:").arg(c.line)))
+          << e.Message.toStdString();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace data

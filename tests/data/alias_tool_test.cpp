@@ -1,0 +1,81 @@
+// brodex-alias run as a program: its exit codes (0 done, 1 failed, 2 wrong use) and what it says.
+#include "SqliteFixture.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+
+namespace data {
+namespace {
+
+struct ToolCase {
+  QStringList args;
+  int exitCode;
+  const char* says;  // a piece of its output (stdout and stderr)
+};
+
+class AliasToolTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    testing::CreateSqliteFile(dir_.filePath("mine.sqlite"), "CREATE TABLE a(x); CREATE TABLE b(y);");
+  }
+
+  void Run(const ToolCase& c) {
+    QProcess tool;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("BRODEX_CONFIG_DIR", dir_.path());
+    tool.setProcessEnvironment(env);
+    tool.setProcessChannelMode(QProcess::MergedChannels);
+    tool.setStandardInputFile(QProcess::nullDevice());
+    QStringList args = c.args;
+    args.replaceInStrings("$DIR", dir_.path());
+    tool.start(BRODEX_ALIAS_TOOL, args);
+    ASSERT_TRUE(tool.waitForFinished(60000)) << args.join(' ').toStdString();
+    const QString output = QString::fromLocal8Bit(tool.readAll());
+    EXPECT_EQ(tool.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(tool.exitCode(), c.exitCode) << args.join(' ').toStdString() << "\n" << output.toStdString();
+    EXPECT_TRUE(output.contains(c.says)) << args.join(' ').toStdString() << "\n" << output.toStdString();
+  }
+
+  QTemporaryDir dir_;
+};
+
+TEST_F(AliasToolTest, CommandsInTurn) {
+  const QStringList pg = {"--driver", "postgresql", "--host", "db.example.org", "--port", "5432",
+                          "--database", "sales", "--user", "alice"};
+  const ToolCase cases[] = {
+      {{}, 2, "Usage: brodex-alias"},
+      {{"frobnicate"}, 2, "Usage: brodex-alias"},
+      {{"list"}, 0, "Sample"},
+      {{"add", "Mine", "--driver", "sqlite", "--path", "$DIR/mine.sqlite"}, 0, "added"},
+      {{"add", "mine", "--driver", "sqlite", "--path", "$DIR/mine.sqlite"}, 1, "already exists"},
+      {{"add", "Gone", "--driver", "sqlite", "--path", "$DIR/none.sqlite"}, 1, "does not exist"},
+      {{"add", "Half", "--driver", "sqlite"}, 2, "missing option --path"},
+      {{"add", "Odd", "--driver", "oracle", "--path", "x"}, 2, "--driver"},
+      {QStringList{"add", "Sales"} + pg, 0, "added"},
+      {QStringList{"add", "Secret"} + pg + QStringList{"--password", "hunter2"}, 2,
+       "unknown option '--password'"},
+      {QStringList{"add", "Bad port"} + QStringList{"--driver", "postgresql", "--host", "h",
+                                                    "--port", "99999", "--database", "d",
+                                                    "--user", "u"},
+       2, "--port"},
+      {{"list"}, 0, "alice@db.example.org:5432/sales"},
+      {{"test", "Mine"}, 0, "Mine: connected, 2 tables"},
+      {{"test", "Nobody"}, 1, "Unknown alias 'Nobody'"},
+      {{"remove", "Mine"}, 0, "removed"},
+      {{"remove", "Mine"}, 1, "Unknown alias 'Mine'"},
+      {{"test", "Sample"}, 0, "connected"},
+      {{"remove", "Sample", "extra"}, 2, "Usage"},
+  };
+  for (const ToolCase& c : cases) Run(c);
+}
+
+TEST_F(AliasToolTest, TestOfAnAliasWhoseFileIsGoneFails) {
+  Run({{"add", "Moved", "--driver", "sqlite", "--path", "$DIR/mine.sqlite"}, 0, "added"});
+  ASSERT_TRUE(QFile::remove(dir_.filePath("mine.sqlite")));
+  Run({{"test", "Moved"}, 1, "unable to open database file"});
+  EXPECT_FALSE(QFile::exists(dir_.filePath("mine.sqlite")));
+}
+
+}  // namespace
+}  // namespace data

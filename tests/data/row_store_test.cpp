@@ -1,0 +1,94 @@
+// The row store against a plain reference model: whatever goes in comes back, across block
+// boundaries, for values larger than a block, after Reset.
+#include "data/RowStore.h"
+
+#include <QByteArray>
+#include <gtest/gtest.h>
+#include <optional>
+#include <random>
+#include <vector>
+
+namespace data {
+namespace {
+
+using Row = std::vector<std::optional<QByteArray>>;
+
+void Append(RowStore& store, const Row& row) {
+  store.BeginRow();
+  for (const auto& value : row) {
+    if (value)
+      store.AddValue(value->constData(), value->size());
+    else
+      store.AddNull();
+  }
+  store.EndRow();
+}
+
+void ExpectSame(const RowStore& store, const std::vector<Row>& model) {
+  ASSERT_EQ(store.RowCount(), static_cast<std::int64_t>(model.size()));
+  for (std::size_t r = 0; r < model.size(); ++r) {
+    for (std::size_t c = 0; c < model[r].size(); ++c) {
+      const auto& want = model[r][c];
+      ASSERT_EQ(store.IsNull(r, c), !want.has_value()) << r << "," << c;
+      if (want) ASSERT_EQ(store.Value(r, c).toByteArray(), *want) << r << "," << c;
+    }
+  }
+}
+
+std::vector<Row> RandomRows(int count, int columns, unsigned seed) {
+  std::mt19937 random(seed);
+  std::vector<Row> rows;
+  for (int r = 0; r < count; ++r) {
+    Row row;
+    for (int c = 0; c < columns; ++c) {
+      const int kind = random() % 10;
+      if (kind == 0) {
+        row.emplace_back(std::nullopt);
+      } else {
+        // Mostly short values; now and then one past the 128-byte varint step or a big one.
+        const int length = kind == 1 ? 0 : kind == 2 ? 100 + random() % 300 : random() % 40;
+        QByteArray value(length, '\0');
+        for (char& ch : value) ch = static_cast<char>(random());
+        row.emplace_back(value);
+      }
+    }
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+TEST(RowStore, GivesBackEveryValueAcrossBlocks) {
+  const std::vector<Row> model = RandomRows(40000, 5, 7);  // several 1 MiB blocks
+  RowStore store(5);
+  for (const Row& row : model) Append(store, row);
+  ExpectSame(store, model);
+}
+
+TEST(RowStore, ValuesLargerThanABlockAndNullVersusEmpty) {
+  std::vector<Row> model = {
+      {QByteArray("a"), std::nullopt, QByteArray()},
+      {QByteArray(3 << 20, 'x'), QByteArray("\0\0z", 3), std::nullopt},
+      {QByteArray(), QByteArray(1 << 20, 'y'), QByteArray("tail")},
+  };
+  RowStore store(3);
+  for (const Row& row : model) Append(store, row);
+  ExpectSame(store, model);
+}
+
+TEST(RowStore, ResetForgetsRowsAndTheStoreFillsAgain) {
+  RowStore store(2);
+  for (const Row& row : RandomRows(30000, 2, 1)) Append(store, row);
+  store.Reset(3);
+  EXPECT_EQ(store.RowCount(), 0);
+  EXPECT_EQ(store.ColumnCount(), 3);
+  const std::vector<Row> model = RandomRows(30000, 3, 2);
+  for (const Row& row : model) Append(store, row);
+  ExpectSame(store, model);
+  store.Clear();
+  EXPECT_EQ(store.RowCount(), 0);
+  Append(store, model[0]);
+  ExpectSame(store, {model[0]});
+}
+
+}  // namespace
+}  // namespace data
