@@ -1,0 +1,72 @@
+// The table model behind TDBGrid: one column per field of a dataset, one row per record the
+// dataset has fetched. Rows are read from the dataset's row store in place, never through its
+// fields, so showing the grid counts no field value reads. More rows are asked of the dataset
+// only when the view wants them (canFetchMore / fetchMore).
+#pragma once
+
+#include "data/TDataSource.h"
+
+#include <QAbstractTableModel>
+#include <cstdint>
+#include <functional>
+
+namespace data {
+class TDataSet;
+}
+
+namespace forms {
+
+class DBGridModel : public QAbstractTableModel {
+  Q_OBJECT
+
+ public:
+  explicit DBGridModel(QObject* parent = nullptr);
+  ~DBGridModel() override;
+
+  // Follows this dataset's notifications from now on; null shows nothing.
+  void SetDataSet(data::TDataSet* dataSet);
+  data::TDataSet* DataSet() const { return link_.DataSet(); }
+  // True while the dataset is open: a closed dataset shows no rows and no columns.
+  bool Showing() const { return showing_; }
+
+  // The row the indicator marks: the dataset's current record.
+  int CurrentRow() const { return currentRow_; }
+
+  // After the model has caught up with a notification of the dataset.
+  std::function<void()> OnReset;        // opened or closed: rows and columns are new
+  std::function<void()> OnRecordMoved;  // the current record may have moved
+
+  // Rows asked of the dataset when the view scrolls past the fetched ones.
+  static constexpr int kFetchBatch = 1000;
+
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+  bool canFetchMore(const QModelIndex& parent) const override;
+  void fetchMore(const QModelIndex& parent) override;
+
+  // Catches up with rows the dataset fetched without telling (a move to the last record).
+  void CatchUp() { AppendFetchedRows(); MarkCurrentRow(); }
+
+  // The whole value of a cell as text (no cut), for copying.
+  QString FullText(const QModelIndex& index) const;
+
+ private:
+  void StateChanged();
+  void DataChanged();
+  void Reset();
+  void AppendFetchedRows();
+  void MarkCurrentRow();
+  int FetchedRows() const;
+  bool Readable(const QModelIndex& index) const;
+
+  data::TDataSource link_;  // the model's own link, beside any other viewer of the dataset
+  bool showing_ = false;    // the dataset was open when the model last reset
+  int rows_ = 0;            // rows the view knows of
+  int columns_ = 0;
+  int currentRow_ = -1;
+};
+
+}  // namespace forms

@@ -1,0 +1,158 @@
+// The data-aware grid: a QTableView over DBGridModel that keeps its current cell and the
+// dataset's current record in step, and guards every dataset call it makes from Qt's own code.
+#include "forms/TDBGrid.h"
+
+#include "data/Exceptions.h"
+#include "data/TDataSet.h"
+#include "data/TDataSource.h"
+#include "data/TField.h"
+#include "forms/DBGridCells.h"
+#include "forms/DBGridModel.h"
+#include "forms/TForm.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <algorithm>
+
+namespace forms {
+
+TDBGrid::TDBGrid(QWidget* parent) : QTableView(parent), model_(new DBGridModel(this)) {
+  setModel(model_);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setSelectionBehavior(QAbstractItemView::SelectItems);
+  setTabKeyNavigation(true);
+  setWordWrap(false);
+  setShowGrid(true);
+  horizontalHeader()->setSectionsClickable(false);
+  horizontalHeader()->setHighlightSections(false);
+  horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+  // A fixed row height keeps a header of a million rows cheap.
+  verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+  verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
+  verticalHeader()->setSectionsClickable(false);
+  verticalHeader()->setFixedWidth(fontMetrics().height());
+  model_->OnReset = [this] { ModelReset(); };
+  model_->OnRecordMoved = [this] { RecordMoved(); };
+}
+
+TDBGrid::~TDBGrid() {
+  // The model's link must not call back into a view that is going away.
+  model_->OnReset = nullptr;
+  model_->OnRecordMoved = nullptr;
+  model_->SetDataSet(nullptr);
+}
+
+void TDBGrid::SetDataSource(data::TDataSource* source) {
+  source_ = source;
+  model_->SetDataSet(source != nullptr ? source->DataSet() : nullptr);
+}
+
+int TDBGrid::FieldCount() const {
+  const data::TDataSet* dataSet = model_->DataSet();
+  return dataSet != nullptr && dataSet->Active() ? dataSet->FieldCount() : 0;
+}
+
+data::TField* TDBGrid::Fields(int index) const {
+  const data::TDataSet* dataSet = model_->DataSet();
+  if (dataSet == nullptr)
+    throw data::EDatabaseError(QStringLiteral("List index out of bounds (%1)").arg(index));
+  return dataSet->Fields(index);  // a closed dataset has no fields and raises the same
+}
+
+data::TField* TDBGrid::SelectedField() const {
+  const int count = FieldCount();
+  if (count == 0) return nullptr;
+  return model_->DataSet()->Fields(std::clamp(selectedIndex_, 0, count - 1));
+}
+
+void TDBGrid::SetSelectedIndex(int index) {
+  const int count = FieldCount();
+  if (count == 0 || index < 0 || index >= count || index == selectedIndex_) return;
+  const QModelIndex current = currentIndex();
+  if (current.isValid()) {
+    setCurrentIndex(model_->index(current.row(), index));  // enters the column as a user would
+    return;
+  }
+  selectedIndex_ = index;
+  if (OnColEnter) TForm::Guard([this] { OnColEnter(); });
+}
+
+void TDBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+  QTableView::currentChanged(current, previous);
+  if (following_ || !current.isValid()) return;
+  const bool columnEntered = current.column() != selectedIndex_;
+  selectedIndex_ = current.column();
+  MoveToRecord(current.row());
+  if (columnEntered && OnColEnter) TForm::Guard([this] { OnColEnter(); });
+}
+
+void TDBGrid::MoveToRecord(int row) {
+  data::TDataSet* dataSet = model_->DataSet();
+  if (dataSet == nullptr || !dataSet->Active() || dataSet->RecNo() == row) return;
+  // The move raises data change; a failure in a viewer's handler is reported here.
+  TForm::Guard([dataSet, row] { dataSet->MoveTo(row); });
+}
+
+void TDBGrid::ModelReset() {
+  const int count = FieldCount();
+  // Closing keeps the column, so the next result opens on the same one where it has it.
+  if (count > 0 && selectedIndex_ >= count) selectedIndex_ = 0;
+  SizeColumns();
+  ShowCurrentRecord();
+}
+
+void TDBGrid::RecordMoved() { ShowCurrentRecord(); }
+
+void TDBGrid::ShowCurrentRecord() {
+  const int row = model_->CurrentRow();
+  if (row < 0 || row >= model_->rowCount() || selectedIndex_ >= model_->columnCount()) return;
+  const QModelIndex target = model_->index(row, selectedIndex_);
+  if (target == currentIndex()) return;
+  following_ = true;
+  setCurrentIndex(target);
+  following_ = false;
+  scrollTo(target);
+}
+
+void TDBGrid::SizeColumns() {
+  const int charWidth = fontMetrics().averageCharWidth();
+  for (int i = 0; i < FieldCount(); ++i) {
+    const data::TField* field = Fields(i);
+    const int chars = DBGridColumnChars(field->DataType(), field->Size(),
+                                        static_cast<int>(field->FieldName().size()));
+    setColumnWidth(i, chars * charWidth + 8);
+  }
+}
+
+void TDBGrid::GoToEnd(bool last) {
+  data::TDataSet* dataSet = model_->DataSet();
+  if (dataSet == nullptr || !dataSet->Active()) return;
+  TForm::Guard([dataSet, last] { last ? dataSet->Last() : dataSet->First(); });
+  model_->CatchUp();
+  ShowCurrentRecord();
+}
+
+void TDBGrid::CopyCurrentCell() {
+  QApplication::clipboard()->setText(model_->FullText(currentIndex()));
+}
+
+void TDBGrid::keyPressEvent(QKeyEvent* event) {
+  if (event->matches(QKeySequence::Copy)) {
+    CopyCurrentCell();
+    event->accept();
+    return;
+  }
+  const bool control = event->modifiers() == Qt::ControlModifier;
+  if (control && (event->key() == Qt::Key_End || event->key() == Qt::Key_Home)) {
+    GoToEnd(event->key() == Qt::Key_End);
+    event->accept();
+    return;
+  }
+  QTableView::keyPressEvent(event);
+}
+
+}  // namespace forms
