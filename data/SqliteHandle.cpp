@@ -21,10 +21,12 @@ SqliteDatabase::SqliteDatabase(const QString& path) {
   // engine only ever sees an absolute path.
   if (path.isEmpty()) throw EDBEngineError("unable to open database file");
   // (QFileInfo would keep ":memory:" as it is: Qt reads a leading colon as a resource.)
+  // NOMUTEX: a connection is only ever used from the thread that opened it, so SQLite's
+  // per-call locking would be pure cost on every column of every row.
   const QString absolute = path.startsWith('/') ? path : QDir::currentPath() + '/' + path;
   const QByteArray file = QFile::encodeName(absolute);
   const int rc = sqlite3_open_v2(file.constData(), &db_,
-                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_EXRESCODE, nullptr);
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_EXRESCODE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
     const QString message = db_ ? QString::fromUtf8(sqlite3_errmsg(db_))
                                 : QString::fromUtf8(sqlite3_errstr(rc));

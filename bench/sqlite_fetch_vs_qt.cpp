@@ -1,0 +1,58 @@
+// Reading every field of 1,000,000 rows through TQuery, against Qt's own SQLite driver
+// (QSqlQuery, forward only, value(i).toString()), the usual way a Qt program reads a result.
+#include "sqlite_support.h"
+
+#include "data/TQuery.h"
+
+#include <QCoreApplication>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace {
+
+long long ReadThroughQuery(data::TQuery& query) {
+  query.SQL.Clear();
+  query.SQL.Add(sqlitebench::kSelectAll);
+  query.Open();
+  long long bytes = 0;
+  const int fields = query.FieldCount();
+  while (!query.Eof()) {
+    for (int i = 0; i < fields; ++i) bytes += query.Fields(i)->AsBytes().size();
+    query.Next();
+  }
+  query.Close();
+  return bytes;
+}
+
+long long ReadThroughQt(QSqlDatabase& db) {
+  QSqlQuery query(db);
+  query.setForwardOnly(true);
+  query.exec(sqlitebench::kSelectAll);
+  long long chars = 0;
+  while (query.next())
+    for (int i = 0; i < 5; ++i) chars += query.value(i).toString().size();
+  return chars;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  sqlitebench::Database database;
+  QSqlDatabase qt = QSqlDatabase::addDatabase("QSQLITE", "anchor");
+  qt.setDatabaseName(database.Path());
+  if (!qt.open()) {
+    std::fprintf(stderr, "sqlite_fetch_vs_qt: Qt's SQLite driver is missing (libqt6sql6-sqlite)\n");
+    return 1;
+  }
+  data::TQuery query;
+  query.DatabaseName = "bench";
+  ReadThroughQuery(query);  // warm the page cache and the row store's blocks
+  const auto [ours, anchor] = sqlitebench::MedianPair(
+      3, [&] { ReadThroughQuery(query); }, [&] { ReadThroughQt(qt); });
+  sqlitebench::PrintRatio("sqlite_fetch_vs_qt", ours, anchor, "0.6");
+  qt.close();
+  data::Session::Default().CloseDatabases();
+  return 0;
+}
