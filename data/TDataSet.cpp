@@ -100,7 +100,9 @@ void TDataSet::Prior() {
 
 void TDataSet::Last() {
   CheckActive();
+  const bool fetching = cursor_ != nullptr;
   while (cursor_) FetchRows(kNextBatch * 16);
+  if (fetching) NotifyStateChange();
   if (!IsEmpty()) SetCurrent(rows_.RowCount() - 1);
   eof_ = true;
 }
