@@ -3,6 +3,7 @@
 #include "data/Exceptions.h"
 #include "data/PostgresCatalog.h"
 #include "data/PostgresCursor.h"
+#include "data/PostgresServerCursor.h"
 
 namespace data {
 
@@ -49,6 +50,26 @@ void PostgresConnection::Execute(const QByteArray& sql) { IdleLink()->Exec(sql);
 
 std::unique_ptr<Cursor> PostgresConnection::OpenCursor(const QByteArray& sql) {
   std::shared_ptr<PostgresLink> link = IdleLink();
+  // A cursor's own transaction cannot start inside the user's: there the rows stream instead.
+  if (!InTransactionBlock(link->Handle())) {
+    if (std::optional<PgResult> first = PostgresServerCursor::Declare(*link, sql)) {
+      link->streaming = true;
+      Columns columns;
+      try {
+        columns = ReadColumns(first->get());
+      } catch (...) {
+        PostgresServerCursor(link, {}, {}, std::move(*first)).Close();
+        throw;
+      }
+      return std::make_unique<PostgresServerCursor>(link, std::move(columns.fields),
+                                                    std::move(columns.binary), std::move(*first));
+    }
+  }
+  return OpenStreaming(link, sql);
+}
+
+std::unique_ptr<Cursor> PostgresConnection::OpenStreaming(const std::shared_ptr<PostgresLink>& link,
+                                                          const QByteArray& sql) {
   PGconn* handle = link->Handle();
   const bool inTransaction = InTransactionBlock(handle);
   if (!PQsendQuery(handle, sql.constData())) {
@@ -59,7 +80,17 @@ std::unique_ptr<Cursor> PostgresConnection::OpenCursor(const QByteArray& sql) {
   while (PgResult result{PQgetResult(handle)}) {
     const ExecStatusType status = PQresultStatus(result.get());
     if (status == PGRES_SINGLE_TUPLE || status == PGRES_TUPLES_OK) {
-      return StartCursor(link, std::move(result), inTransaction);
+      link->streaming = true;
+      Columns columns;
+      try {
+        columns = ReadColumns(result.get());
+      } catch (...) {
+        PostgresCursor(link, {}, {}, std::move(result), inTransaction).Close();
+        throw;
+      }
+      return std::make_unique<PostgresCursor>(link, std::move(columns.fields),
+                                              std::move(columns.binary), std::move(result),
+                                              inTransaction);
     }
     if (IsCopy(status)) {
       AbandonCopy(handle, status);
@@ -73,26 +104,17 @@ std::unique_ptr<Cursor> PostgresConnection::OpenCursor(const QByteArray& sql) {
   return nullptr;
 }
 
-std::unique_ptr<Cursor> PostgresConnection::StartCursor(const std::shared_ptr<PostgresLink>& link,
-                                                        PgResult first, bool inTransaction) {
-  // The link streams from here on: a type look-up below must use another one.
-  link->streaming = true;
-  QList<FieldDef> columns;
-  QVector<bool> binary;
-  try {
-    LookUpTypes(first.get());
-    for (int column = 0; column < PQnfields(first.get()); ++column) {
-      const MappedType mapped = PostgresFieldType(ColumnType(first.get(), column));
-      columns.append(FieldDef{QString::fromUtf8(PQfname(first.get(), column)), mapped.type,
-                              mapped.size, false});
-      binary.append(PQftype(first.get(), column) == kByteaOid);
-    }
-  } catch (...) {
-    PostgresCursor(link, {}, {}, std::move(first), inTransaction).Close();
-    throw;
+// REQUIRES: the result's link is marked streaming, so a type look-up goes to another link.
+PostgresConnection::Columns PostgresConnection::ReadColumns(const PGresult* first) {
+  LookUpTypes(first);
+  Columns columns;
+  for (int column = 0; column < PQnfields(first); ++column) {
+    const MappedType mapped = PostgresFieldType(ColumnType(first, column));
+    columns.fields.append(
+        FieldDef{QString::fromUtf8(PQfname(first, column)), mapped.type, mapped.size, false});
+    columns.binary.append(PQftype(first, column) == kByteaOid);
   }
-  return std::make_unique<PostgresCursor>(link, std::move(columns), std::move(binary),
-                                          std::move(first), inTransaction);
+  return columns;
 }
 
 PostgresType PostgresConnection::ColumnType(const PGresult* result, int column) {

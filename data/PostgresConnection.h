@@ -1,7 +1,8 @@
 // A PostgreSQL database opened through an alias. Statements and catalogue reads go to an idle
-// link; a streaming result keeps its link to itself, and a second link opens (with the
-// credentials that opened the first, without asking again) only when something must run
-// while a result streams.
+// link; an open result keeps its link to itself, and a second link opens (with the credentials
+// that opened the first, without asking again) only when something must run while a result is
+// open. A query becomes a server-side cursor, so closing it half read is cheap; what cannot be
+// a cursor streams in single-row mode.
 #pragma once
 
 #include "data/Driver.h"
@@ -10,6 +11,7 @@
 #include "data/PostgresTypes.h"
 
 #include <QHash>
+#include <QVector>
 #include <memory>
 #include <vector>
 
@@ -30,8 +32,13 @@ class PostgresConnection : public Connection {
 
  private:
   std::shared_ptr<PostgresLink> IdleLink();
-  std::unique_ptr<Cursor> StartCursor(const std::shared_ptr<PostgresLink>& link, PgResult first,
-                                      bool inTransaction);
+  struct Columns {
+    QList<FieldDef> fields;
+    QVector<bool> binary;  // bytea columns
+  };
+  std::unique_ptr<Cursor> OpenStreaming(const std::shared_ptr<PostgresLink>& link,
+                                        const QByteArray& sql);
+  Columns ReadColumns(const PGresult* first);
   PostgresType ColumnType(const PGresult* result, int column);
   void LookUpTypes(const PGresult* result);
 

@@ -5,36 +5,11 @@
 
 namespace data {
 
-namespace {
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return 0;
-}
-
-// bytea in hex output form: "\x" followed by two digits per byte.
-void DecodeHex(const char* text, int length, QByteArray& into) {
-  if (length < 2 || text[0] != '\\' || text[1] != 'x') {
-    into = QByteArray(text, length);
-    return;
-  }
-  const int bytes = (length - 2) / 2;
-  into.resize(bytes);
-  char* out = into.data();
-  for (int i = 0; i < bytes; ++i) {
-    out[i] = static_cast<char>(HexDigit(text[2 + 2 * i]) << 4 | HexDigit(text[3 + 2 * i]));
-  }
-}
-
-}  // namespace
-
 PostgresCursor::PostgresCursor(std::shared_ptr<PostgresLink> link, QList<FieldDef> columns,
                                QVector<bool> binaryColumns, PgResult first, bool inTransaction)
     : link_(std::move(link)),
       columns_(std::move(columns)),
-      binary_(std::move(binaryColumns)),
+      copier_(std::move(binaryColumns)),
       pending_(std::move(first)),
       inTransaction_(inTransaction) {
   link_->streaming = true;
@@ -49,7 +24,7 @@ PostgresCursor::~PostgresCursor() { Close(); }
 bool PostgresCursor::Fetch(RowStore& into, int maxRows) {
   if (pending_) {
     if (maxRows <= 0) return true;
-    Append(pending_.get(), into);
+    copier_.Append(pending_.get(), 0, into);
     pending_.reset();
     --maxRows;
   }
@@ -58,7 +33,7 @@ bool PostgresCursor::Fetch(RowStore& into, int maxRows) {
     PgResult row(PQgetResult(link_->Handle()));
     const ExecStatusType status = PQresultStatus(row.get());
     if (status == PGRES_SINGLE_TUPLE) {
-      Append(row.get(), into);
+      copier_.Append(row.get(), 0, into);
       continue;
     }
     if (!row || status == PGRES_TUPLES_OK) {
@@ -72,26 +47,6 @@ bool PostgresCursor::Fetch(RowStore& into, int maxRows) {
     throw EDBEngineError(message);
   }
   return true;
-}
-
-void PostgresCursor::Append(const PGresult* row, RowStore& into) {
-  into.BeginRow();
-  const int columns = PQnfields(row);
-  for (int column = 0; column < columns; ++column) {
-    if (PQgetisnull(row, 0, column)) {
-      into.AddNull();
-      continue;
-    }
-    const char* value = PQgetvalue(row, 0, column);
-    const int length = PQgetlength(row, 0, column);
-    if (binary_[column]) {
-      DecodeHex(value, length, decoded_);
-      into.AddValue(decoded_.constData(), decoded_.size());
-    } else {
-      into.AddValue(value, length);
-    }
-  }
-  into.EndRow();
 }
 
 // The result set has ended: read what the rest of the statement text produces, so the link is

@@ -1,11 +1,13 @@
-// Streams one result set in libpq's single-row mode: the first row is there as soon as the
-// server sends it, the rest arrive as Fetch asks, and nothing is held but the rows the caller
-// stores. Closing a half-read result cancels the statement on the server rather than reading
-// the rest.
+// Streams one result set in libpq's single-row mode, for the statements a server-side cursor
+// cannot hold (INSERT ... RETURNING, SHOW, EXPLAIN, several statements) and for any statement
+// inside the user's own transaction block. The first row is there as soon as the server sends
+// it, the rest arrive as Fetch asks. Closing a half-read result cancels the statement on the
+// server rather than reading the rest.
 #pragma once
 
 #include "data/Driver.h"
 #include "data/PostgresLink.h"
+#include "data/PostgresRows.h"
 
 #include <QVector>
 #include <memory>
@@ -25,16 +27,14 @@ class PostgresCursor : public Cursor {
   void Close() override;
 
  private:
-  void Append(const PGresult* row, RowStore& into);
   void Finish();
   void Release();
 
   std::shared_ptr<PostgresLink> link_;  // null once the result has ended
   QList<FieldDef> columns_;
-  QVector<bool> binary_;   // bytea columns, decoded from hex to their raw bytes
+  PostgresRowCopier copier_;
   PgResult pending_;       // a row read but not yet handed out
   bool inTransaction_;
-  QByteArray decoded_;     // reused for every binary value
 };
 
 }  // namespace data

@@ -112,17 +112,51 @@ TEST_F(PostgresTest, EngineMessagesAndTheConnectionCarriesOn) {
 }
 
 TEST_F(PostgresTest, FailureMidStreamIsRaisedAndTheLinkRecovers) {
-  auto cursor = connection_->OpenCursor("SELECT 10 / (5 - g) FROM generate_series(1, 10) g");
-  RowStore rows(1);
-  try {
+  // A server-side cursor outside a transaction block, rows streamed inside one.
+  for (const char* begin : {"", "BEGIN"}) {
+    SCOPED_TRACE(begin);
+    if (*begin != '\0') connection_->Execute(begin);
+    auto cursor = connection_->OpenCursor("SELECT 10 / (5000 - g) FROM generate_series(1, 10000) g");
+    RowStore rows(1);
+    try {
+      while (cursor->Fetch(rows, 100)) {
+      }
+      ADD_FAILURE() << "the division by zero never arrived";
+    } catch (const EDBEngineError& error) {
+      EXPECT_EQ(error.Message, "division by zero");
+    }
+    // Rows before the failure arrived (a cursor hands them out a batch at a time).
+    EXPECT_GT(rows.RowCount(), 0);
+    EXPECT_LT(rows.RowCount(), 5000);
+    EXPECT_FALSE(cursor->Fetch(rows, 100));
+    if (*begin != '\0') connection_->Execute("ROLLBACK");
+    EXPECT_EQ(Scalar(*connection_, "SELECT 1"), "1");
+  }
+}
+
+TEST_F(PostgresTest, StatementsNoCursorCanHoldStillStream) {
+  connection_->Execute("CREATE TABLE made (a int)");
+  struct Case {
+    const char* sql;
+    int rows;
+  };
+  const Case cases[] = {
+      {"INSERT INTO made SELECT g FROM generate_series(1, 3) g RETURNING a", 3},
+      {"SHOW server_version_num", 1},
+      {"EXPLAIN SELECT * FROM made", 1},
+      {"SELECT 1; SELECT 2, 3", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sql);
+    auto cursor = connection_->OpenCursor(c.sql);
+    ASSERT_NE(cursor, nullptr);
+    RowStore rows(static_cast<int>(cursor->Columns().size()));
     while (cursor->Fetch(rows, 100)) {
     }
-    ADD_FAILURE() << "the division by zero never arrived";
-  } catch (const EDBEngineError& error) {
-    EXPECT_EQ(error.Message, "division by zero");
+    EXPECT_GE(rows.RowCount(), c.rows);
   }
-  EXPECT_FALSE(cursor->Fetch(rows, 100));
-  EXPECT_EQ(Scalar(*connection_, "SELECT 1"), "1");
+  // The INSERT ran once, not once per way of trying it.
+  EXPECT_EQ(Scalar(*connection_, "SELECT count(*) FROM made"), "3");
 }
 
 TEST_F(PostgresTest, CatalogueReadsWhileAMillionRowsStreamAndCloseCancels) {
