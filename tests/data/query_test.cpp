@@ -163,6 +163,25 @@ TEST_F(QueryTest, ExecSqlRunsStatementsAndDiscardsResults) {
   EXPECT_FALSE(query_.Active());
 }
 
+TEST_F(QueryTest, SeveralStatementsRunInTurnAndTheLastGivesTheResult) {
+  SetSql("CREATE TABLE later (a); INSERT INTO later VALUES (5); SELECT a * 2 FROM later; -- end");
+  query_.Open();
+  EXPECT_EQ(query_.Fields(0)->AsString(), "10");
+  SetSql("INSERT INTO later VALUES (6);;");
+  query_.ExecSQL();
+  EXPECT_EQ(Count("later"), 2);
+}
+
+TEST_F(QueryTest, OpenResultOutlivesTheSessionsConnection) {
+  SetSql("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 100000) "
+         "SELECT x FROM n");
+  query_.Open();
+  Session::Default().CloseDatabases();
+  query_.MoveTo(50000);
+  EXPECT_EQ(query_.Fields(0)->AsString(), "50001");
+  query_.Close();
+}
+
 TEST_F(QueryTest, EngineErrorsCarryTheEnginesMessage) {
   SetSql("SELECT * FROM nothing_here");
   try {

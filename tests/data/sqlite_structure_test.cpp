@@ -13,6 +13,7 @@ using testing::SqliteFixture;
 const char* kSchema = R"sql(
 CREATE TABLE two_key (a INTEGER, b VARCHAR(10), note TEXT, PRIMARY KEY (b, a));
 CREATE TABLE rowid_key (id INTEGER PRIMARY KEY, name VARCHAR(20) NOT NULL);
+INSERT INTO rowid_key VALUES (1, 'a'), (2, 'b');
 CREATE TABLE auto_key (id INTEGER PRIMARY KEY AUTOINCREMENT, v REAL);
 CREATE TABLE desc_key (id INTEGER PRIMARY KEY DESC, v REAL);
 CREATE TABLE no_rowid (code TEXT PRIMARY KEY COLLATE NOCASE, n INT) WITHOUT ROWID;
@@ -129,6 +130,7 @@ TEST_F(SqliteStructureTest, FieldsWithTypesRequiredAndKeyFields) {
     EXPECT_EQ(field->DataType(), c.type) << c.table << "." << c.field;
     EXPECT_EQ(field->Size(), c.size) << c.table << "." << c.field;
     EXPECT_EQ(field->Required(), c.required) << c.table << "." << c.field;
+    EXPECT_EQ(table_.FetchedCount(), 0) << "a table is opened for its structure, not its rows";
   }
   OpenTable("two_key");
   EXPECT_EQ(KeyFields(), QStringList({"a", "b"}));
