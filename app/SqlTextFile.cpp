@@ -57,16 +57,20 @@ QString EditorTextFromFileBytes(QByteArrayView bytes) {
   return EditorTextFromNormalised(NormaliseLineBreaks(bytes));
 }
 
-QByteArray FileBytesFromEditorText(const QString& text) {
+QString TextWithCrLfBreaks(const QString& editorText) {
   QString withBreaks;
-  withBreaks.reserve(text.size());
-  for (QChar c : text) {
+  withBreaks.reserve(editorText.size());
+  for (QChar c : editorText) {
     if (IsEditorLineBreak(c))
       withBreaks.append(QStringLiteral("\r\n"));
     else
       withBreaks.append(c);
   }
-  return withBreaks.toUtf8();
+  return withBreaks;
+}
+
+QByteArray FileBytesFromEditorText(const QString& editorText) {
+  return TextWithCrLfBreaks(editorText).toUtf8();
 }
 
 QString ReadSqlFile(const QString& fileName) {

@@ -20,8 +20,11 @@ QByteArray NormaliseLineBreaks(QByteArrayView bytes);
 
 // A statement box stores its line breaks as "\n": the file's text ready for the editor.
 QString EditorTextFromFileBytes(QByteArrayView bytes);
-// The editor's text with every line break written as CR LF; nothing added at the end.
-QByteArray FileBytesFromEditorText(const QString& text);
+// The editor's raw text (QTextDocument::toRawText: paragraph and line separators, no
+// replaced spaces) with every line break written as CR LF; nothing added at the end.
+QString TextWithCrLfBreaks(const QString& editorText);
+// The same as the file's bytes.
+QByteArray FileBytesFromEditorText(const QString& editorText);
 
 // Reads and normalises the whole file.
 // Raises EFOpenError "Cannot open file %s", or Exception "Text exceeds memo capacity".

@@ -2,9 +2,29 @@
 // statement took, and the BLOB panel that shows the current field as text or as a hex dump.
 #pragma once
 
+#include "data/FieldType.h"
 #include "forms/TForm.h"
 
+#include <QByteArray>
+#include <memory>
+
+class QCheckBox;
+class QFrame;
 class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QSplitter;
+class QTabWidget;
+class THexDump;
+
+namespace data {
+class TDataSource;
+class TField;
+}  // namespace data
+
+namespace forms {
+class TDBGrid;
+}
 
 class TfrmOutput : public forms::TForm {
   Q_OBJECT
@@ -13,8 +33,61 @@ class TfrmOutput : public forms::TForm {
   explicit TfrmOutput(QWidget* parent = nullptr);
   ~TfrmOutput() override;
 
+  // Top bar.
+  QFrame* Panel2;
+  QLabel* Label1;
   QLabel* labQueryTime;
-  // The remaining controls, handlers and operations are declared with the results window.
+  QPushButton* Button1;
+  QCheckBox* chkShowBlob;
+  // Grid area: the grid, the splitter and the BLOB panel.
+  QFrame* Panel1;
+  QSplitter* Splitter1;
+  QFrame* panGrid;
+  forms::TDBGrid* grdOutput;
+  QFrame* panBlob;
+  QFrame* Panel3;
+  QTabWidget* pcData;
+  QWidget* tsText;
+  QPlainTextEdit* memBlob;
+  QWidget* tsHex;
+  QWidget* tsNoBlob;
+  QLabel* Label2;
+  QLabel* Label3;
+  // Bound to frmMain->qryMain for the program's life.
+  data::TDataSource* srcOutput;
+
+  THexDump* HexView = nullptr;  // owned by tsHex
+  QByteArray BlobStream;        // the bytes of the value last loaded; HexView shows them in place
+
+  void FormCreate();
+  void FormDestroy();
+  void Button1Click();
+  void chkShowBlobClick();
+  void grdOutputColEnter();
+  void srcOutputDataChange(data::TField* field);
+
+  bool HasBlobColumns();
+  void UpdateBlobView();
+  void LoadBlobData();
+
+  // The BLOB panel's page for a field type.
+  enum class BlobPage { Text, Hex, NoBlob };
+  static BlobPage PageFor(data::TFieldType type);
+  // Types that make the check box available when the window is shown.
+  static bool IsLargeDataType(data::TFieldType type);
+
+ protected:
+  void FormShow() override;
+
+ private:
+  void CreateControls();
+  void CreateTopBar();
+  void CreateGridArea();
+  void CreateBlobPanel();
+  void SetTabOrder();
+  void SetShowBlobChecked(bool checked);
+
+  std::unique_ptr<data::TDataSource> srcOutputOwner_;
 };
 
 extern TfrmOutput* frmOutput;

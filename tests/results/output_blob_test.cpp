@@ -1,0 +1,169 @@
+// The BLOB panel of the results window: which page each kind of field gets, what the text and
+// hex pages hold, the check box as the window is shown, and that a clear box reads nothing.
+#include "ResultsFixture.h"
+
+#include "results/HexDump.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QTabWidget>
+#include <cstring>
+
+namespace {
+
+class OutputBlob : public ResultsFixture {
+ protected:
+  // Runs the statement and ticks the box, as a user does before moving through the grid.
+  void ShowWithPanel(const QString& sql) {
+    RunResultSql(sql);
+    ASSERT_TRUE(dialogs.Boxes.isEmpty()) << dialogs.Boxes.value(0).Text.toStdString();
+    frmOutput->chkShowBlob->setChecked(true);
+  }
+
+  void GoToColumn(const QString& name) {
+    for (int i = 0; i < Grid()->FieldCount(); ++i)
+      if (Grid()->Fields(i)->FieldName() == name) {
+        Grid()->setCurrentIndex(Grid()->model()->index(Grid()->currentIndex().row(), i));
+        return;
+      }
+    FAIL() << "no column " << name.toStdString();
+  }
+
+  void GoToRow(int row) {
+    Grid()->setCurrentIndex(Grid()->model()->index(row, Grid()->currentIndex().column()));
+  }
+
+  QWidget* Page() const { return frmOutput->pcData->currentWidget(); }
+  QString Text() const { return frmOutput->memBlob->toPlainText(); }
+  QByteArray HexBytes() const {
+    const THexDump* hex = frmOutput->HexView;
+    if (hex->DataLength() == 0) return QByteArray();
+    return QByteArray(static_cast<const char*>(hex->Data()), hex->DataLength());
+  }
+};
+
+TEST_F(OutputBlob, EachKindOfFieldGetsItsPage) {
+  struct Case {
+    const char* column;
+    int row;
+    const char* page;  // "text", "hex" or "none"
+    bool tabsEnabled;
+    QString text;      // text page (when loaded)
+    QByteArray bytes;  // hex page
+  };
+  const Case cases[] = {
+      {"note", 0, "text", true, "memo text", "memo text"},
+      {"data", 0, "hex", true, "AB", QByteArray("AB\0CD", 5)},  // text stops at the zero byte
+      {"raw", 0, "hex", true, QString(), QByteArray("\0\1\2\3", 4)},
+      {"vraw", 0, "hex", true, QString(), "\x0a\x0b"},
+      {"fm", 0, "text", true, "rich", "rich"},
+      {"note", 1, "text", false, "<No Value>", ""},  // NULLs show on the text page
+      {"data", 1, "text", false, "<No Value>", ""},
+      {"vraw", 2, "hex", true, QString(), ""},        // a value of no bytes is no NULL
+  };
+  ShowWithPanel("SELECT id, name, note, data, raw, vraw, fm FROM items ORDER BY id");
+  EXPECT_TRUE(frmOutput->panBlob->isVisible());
+  for (const Case& c : cases) {
+    const std::string where = std::string(c.column) + " row " + std::to_string(c.row);
+    GoToRow(c.row);
+    GoToColumn(c.column);
+    QWidget* page = QString(c.page) == "text" ? frmOutput->tsText : frmOutput->tsHex;
+    EXPECT_EQ(Page(), page) << where;
+    EXPECT_EQ(frmOutput->pcData->isEnabled(), c.tabsEnabled) << where;
+    if (!c.text.isNull()) EXPECT_EQ(Text(), c.text) << where;
+    EXPECT_EQ(HexBytes(), c.bytes) << where;
+  }
+  EXPECT_TRUE(dialogs.Boxes.isEmpty());
+}
+
+TEST_F(OutputBlob, FieldsOutsideTheLargeTypesShowNotABlobField) {
+  ShowWithPanel("SELECT note, id, name FROM items ORDER BY id");
+  GoToColumn("note");
+  ASSERT_EQ(Page(), frmOutput->tsText);
+  for (const char* column : {"id", "name"}) {
+    GoToColumn(column);
+    EXPECT_EQ(Page(), frmOutput->tsNoBlob) << column;
+    EXPECT_FALSE(frmOutput->pcData->isEnabled()) << column;
+    // The page's tab is hidden: only the program selects it.
+    EXPECT_FALSE(frmOutput->pcData->isTabVisible(frmOutput->pcData->indexOf(frmOutput->tsNoBlob)));
+    EXPECT_EQ(frmOutput->Label2->text(), "< Not a BLOB field >");
+  }
+  // The last value loaded stays behind the disabled tabs.
+  EXPECT_EQ(Text(), "memo text");
+}
+
+TEST_F(OutputBlob, SmallBlobAfterALargeOneShowsExactlyItsBytes) {
+  ShowWithPanel("SELECT b FROM blobs ORDER BY id");
+  EXPECT_EQ(frmOutput->HexView->DataLength(), 10000);
+  GoToRow(1);
+  ASSERT_EQ(frmOutput->HexView->DataLength(), 20);
+  QByteArray expected;
+  for (char i = 0; i < 20; ++i) expected.append(i);
+  EXPECT_EQ(HexBytes(), expected);
+  EXPECT_EQ(frmOutput->HexView->Data(), frmOutput->BlobStream.constData())
+      << "the hex view shows the stream's bytes in place";
+}
+
+TEST_F(OutputBlob, CheckBoxOnShowFollowsTheLargeColumns) {
+  struct Case {
+    const char* sql;
+    bool available;
+  };
+  const Case cases[] = {
+      {"SELECT id, name FROM items", false},
+      {"SELECT id, fm FROM items", false},  // a formatted memo alone does not offer the panel
+      {"SELECT id, vraw FROM items", true},
+      {"SELECT id, note FROM items", true},
+  };
+  for (const Case& c : cases) {
+    frmOutput->Close();
+    RunResultSql(c.sql);
+    ASSERT_TRUE(frmOutput->isVisible()) << c.sql;
+    EXPECT_EQ(frmOutput->chkShowBlob->isChecked(), c.available) << c.sql;
+    EXPECT_EQ(frmOutput->chkShowBlob->isEnabled(), c.available) << c.sql;
+    EXPECT_EQ(frmOutput->panBlob->isVisible(), c.available) << c.sql;
+  }
+}
+
+TEST_F(OutputBlob, ShownWindowKeepsItsCheckBoxForTheNextStatement) {
+  RunResultSql("SELECT id, note FROM items ORDER BY id");
+  ASSERT_TRUE(frmOutput->chkShowBlob->isChecked());
+  // Still open: no new show, so the box keeps its state; the panel follows the new field.
+  RunResultSql("SELECT data, id FROM items ORDER BY id");
+  EXPECT_TRUE(frmOutput->chkShowBlob->isChecked());
+  EXPECT_EQ(Page(), frmOutput->tsHex);
+  EXPECT_EQ(HexBytes(), QByteArray("AB\0CD", 5));
+
+  // Esc hides it; the next statement shows it again and the box is worked out afresh.
+  QTest::keyClick(Grid(), Qt::Key_Escape);
+  EXPECT_FALSE(frmOutput->isVisible());
+  RunResultSql("SELECT id FROM items");
+  EXPECT_TRUE(frmOutput->isVisible());
+  EXPECT_FALSE(frmOutput->chkShowBlob->isChecked());
+  EXPECT_FALSE(frmOutput->panBlob->isVisible());
+}
+
+TEST_F(OutputBlob, ClearBoxReadsNoValueWhileMovingThroughTheGrid) {
+  ShowWithPanel("SELECT id, note, data FROM items ORDER BY id");
+  frmOutput->chkShowBlob->setChecked(false);
+  EXPECT_FALSE(frmOutput->panBlob->isVisible());
+  const std::int64_t reads = frmMain->qryMain->ValueReads();
+  Grid()->setFocus();
+  for (Qt::Key key : {Qt::Key_Down, Qt::Key_Right, Qt::Key_Down, Qt::Key_Right, Qt::Key_Up})
+    QTest::keyClick(Grid(), key);
+  EXPECT_EQ(frmMain->qryMain->RecNo(), 1);
+  EXPECT_EQ(frmMain->qryMain->ValueReads(), reads);
+
+  // Ticked again, the same moves read the current value.
+  frmOutput->chkShowBlob->setChecked(true);
+  EXPECT_GT(frmMain->qryMain->ValueReads(), reads);
+}
+
+TEST_F(OutputBlob, EmptyResultShowsNoValue) {
+  ShowWithPanel("SELECT note FROM items WHERE id < 0");
+  EXPECT_EQ(Page(), frmOutput->tsText);
+  EXPECT_EQ(Text(), "<No Value>");
+  EXPECT_FALSE(frmOutput->pcData->isEnabled());
+}
+
+}  // namespace
