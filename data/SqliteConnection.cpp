@@ -9,7 +9,6 @@
 #include "data/SqliteCursor.h"
 #include "data/SqliteDriver.h"
 
-#include <QMap>
 #include <algorithm>
 #include <sqlite3.h>
 
@@ -44,12 +43,6 @@ bool HasAutoIncrement(const QString& createTable) {
   return false;
 }
 
-struct ColumnRow {
-  FieldDef field;
-  QString declared;
-  int pkPosition = 0;
-};
-
 struct IndexRows {
   IndexDef def;
   QString origin;
@@ -57,6 +50,21 @@ struct IndexRows {
   QString sql;
   QStringList fields;
 };
+
+FieldDef FieldOf(const SqliteConnection::ColumnRow& row, bool autoIncrement) {
+  FieldDef field = row.field;
+  const MappedType mapped = MapDeclaredType(row.declared, autoIncrement);
+  field.DataType = mapped.type;
+  field.Size = mapped.size;
+  return field;
+}
+
+IndexDef RowidIndex(const QStringList& key) {
+  IndexDef rowid;
+  rowid.Options = IndexOption::Primary | IndexOption::Unique;
+  rowid.Fields = key.join(';');
+  return rowid;
+}
 
 bool PrimaryFirstThenByName(const IndexDef& a, const IndexDef& b) {
   const bool aPrimary = a.Options.testFlag(IndexOption::Primary);
@@ -96,6 +104,18 @@ void RunToEnd(SqliteStatement& statement) {
 
 }  // namespace
 
+QStringList SqliteConnection::TableColumns::KeyFields() const {
+  QStringList key(columns.size());
+  qsizetype length = 0;
+  for (const ColumnRow& row : columns) {
+    if (row.pkPosition < 1 || row.pkPosition > columns.size()) continue;
+    key[row.pkPosition - 1] = row.field.Name;
+    length = std::max<qsizetype>(length, row.pkPosition);
+  }
+  key.resize(length);
+  return key;
+}
+
 std::unique_ptr<Connection> ConnectSqlite(const Alias& alias) {
   return std::make_unique<SqliteConnection>(alias.Path);
 }
@@ -114,46 +134,36 @@ QStringList SqliteConnection::TableNames() {
 }
 
 TableStructure SqliteConnection::ReadStructure(const QString& tableName) {
+  const TableColumns table = ReadColumns(tableName);
+  TableStructure structure;
+  structure.Indexes = ReadIndexObjects(tableName);
+  structure.DefaultIndexKey = table.KeyFields();
+  // A key without an index object of its own is the rowid: a one-column INTEGER PRIMARY KEY.
+  const bool rowidKey = !structure.DefaultIndexKey.isEmpty() &&
+                        (structure.Indexes.isEmpty() ||
+                         !structure.Indexes.first().Options.testFlag(IndexOption::Primary));
+  const bool autoIncrement = rowidKey && HasAutoIncrement(table.createSql);
+  for (const ColumnRow& row : table.columns)
+    structure.Fields.append(FieldOf(row, autoIncrement && row.pkPosition == 1));
+  if (rowidKey) structure.Indexes.prepend(RowidIndex(structure.DefaultIndexKey));
+  return structure;
+}
+
+SqliteConnection::TableColumns SqliteConnection::ReadColumns(const QString& tableName) {
   SqliteStatement query(db_, kColumnsSql);
   query.Bind(1, tableName);
-  QList<ColumnRow> columns;
-  QString createTable;
+  TableColumns table;
   while (query.Step()) {
     ColumnRow row;
     row.field.Name = query.Text(0);
     row.declared = query.Text(1);
     row.field.Required = query.Int(2) != 0;
     row.pkPosition = query.Int(3);
-    createTable = query.Text(4);
-    columns.append(row);
+    table.createSql = query.Text(4);
+    table.columns.append(row);
   }
-  if (columns.isEmpty()) throw EDBEngineError("no such table: " + tableName);
-
-  TableStructure structure;
-  structure.Indexes = ReadIndexObjects(tableName);
-  const bool hasPkIndex = !structure.Indexes.isEmpty() &&
-                          structure.Indexes.first().Options.testFlag(IndexOption::Primary);
-  QMap<int, QString> keyByPosition;
-  for (const ColumnRow& row : columns)
-    if (row.pkPosition > 0) keyByPosition.insert(row.pkPosition, row.field.Name);
-  structure.DefaultIndexKey = keyByPosition.values();
-
-  for (ColumnRow& row : columns) {
-    // A one-column INTEGER PRIMARY KEY is the rowid itself: no index object stands for it.
-    const bool isRowid = !hasPkIndex && keyByPosition.size() == 1 && row.pkPosition == 1 &&
-                         row.declared.compare("INTEGER", Qt::CaseInsensitive) == 0;
-    const MappedType mapped = MapDeclaredType(row.declared, isRowid && HasAutoIncrement(createTable));
-    row.field.DataType = mapped.type;
-    row.field.Size = mapped.size;
-    structure.Fields.append(row.field);
-  }
-  if (!hasPkIndex && !keyByPosition.isEmpty()) {
-    IndexDef rowid;
-    rowid.Options = IndexOption::Primary | IndexOption::Unique;
-    rowid.Fields = structure.DefaultIndexKey.join(';');
-    structure.Indexes.prepend(rowid);
-  }
-  return structure;
+  if (table.columns.isEmpty()) throw EDBEngineError("no such table: " + tableName);
+  return table;
 }
 
 QList<IndexDef> SqliteConnection::ReadIndexObjects(const QString& tableName) {

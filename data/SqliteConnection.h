@@ -17,7 +17,21 @@ class SqliteConnection : public Connection {
   std::unique_ptr<Cursor> OpenCursor(const QByteArray& sql) override;
   void Execute(const QByteArray& sql) override;
 
+ public:
+  // What the column query gives of one column.
+  struct ColumnRow {
+    FieldDef field;       // name and NOT NULL; the type is mapped later
+    QString declared;     // the declared type as written
+    int pkPosition = 0;   // 1-based place in the primary key, 0 outside it
+  };
+  struct TableColumns {
+    QList<ColumnRow> columns;
+    QString createSql;  // the CREATE TABLE text (for AUTOINCREMENT)
+    QStringList KeyFields() const;  // primary key fields in key order
+  };
+
  private:
+  TableColumns ReadColumns(const QString& tableName);
   // The indexes that exist as objects; the rowid key has none and is added by ReadStructure.
   QList<IndexDef> ReadIndexObjects(const QString& tableName);
   std::unique_ptr<SqliteStatement> RunAllButLast(const QByteArray& sql);
