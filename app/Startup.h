@@ -1,11 +1,20 @@
 // Start-up: the application object, the window set, and the event loop.
 #pragma once
 
+#include <functional>
+
+class TfrmReport;
+
 // True when the structure report window was created at start-up; never changes afterwards.
 extern bool ReportsAvailable;
 
 // Creates the application's windows in their fixed order (frmMain, frmOutput, frmTables, and
 // the guarded frmReport) without showing any. Needs a QApplication.
 void CreateWindowSet();
+// The guarded step of start-up: makes frmReport with `create` and sets ReportsAvailable; a
+// failure of the message-carrying family is shown in an information box instead.
+void CreateReportWindow(const std::function<TfrmReport*()>& create);
+// Destroys the windows CreateWindowSet made (the report window excepted: its unit owns it).
+void DestroyWindowSet();
 // Shows the main window and runs the event loop until it closes; returns the exit code.
 int RunApplication();

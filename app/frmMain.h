@@ -72,6 +72,9 @@ class TfrmMain : public forms::TForm {
  private:
   void CreateControls();
   void CreatePopupMenu();
+  void SetUpFileDialogs();
+  void ConnectHandlers();
+  void CentreOnScreen();
   void LoadMemo(QPlainTextEdit* memo);
   void SaveMemo(QPlainTextEdit* memo);
 };

@@ -1,15 +1,28 @@
-// Program entry: until the windows exist, a plain list of the engine's aliases.
-#include "data/Session.h"
+// Program entry: the application object, the fonts the layouts are drawn for, the window set
+// and the event loop.
+#include "app/Startup.h"
+#include "forms/Application.h"
+#include "forms/Fonts.h"
+#include "forms/ProgramIcon.h"
+#include "forms/TQApplication.h"
 
-#include <QApplication>
-#include <QListWidget>
+#include <cstdio>
+#include <exception>
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  QStringList names;
-  data::Session::Default().GetAliasNames(names);
-  QListWidget list;
-  list.addItems(names);
-  list.show();
-  return app.exec();
+  forms::TQApplication app(argc, argv);
+  forms::InstallFontSubstitutes();
+  QApplication::setFont(forms::BaseFont());
+  QApplication::setWindowIcon(forms::ProgramIcon());
+  try {
+    CreateWindowSet();
+  } catch (const std::exception& failure) {
+    // Without its windows the program cannot run: report and end.
+    std::fprintf(stderr, "brodex-sql: %s\n", failure.what());
+    forms::Application->HandleException(failure);
+    return 1;
+  }
+  const int exitCode = RunApplication();
+  DestroyWindowSet();
+  return exitCode;
 }

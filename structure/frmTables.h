@@ -53,6 +53,7 @@ class TfrmTables : public forms::TForm {
   void OpenSelectedTable(bool ForReport);
   void FillFieldList(data::TTable* Table);
   static QString FieldTypeName(const data::TField* Field);
+  static QString FieldTypeName(data::TFieldType DataType);
   static QString YesNoText(bool Value);
 
  protected:
@@ -61,6 +62,7 @@ class TfrmTables : public forms::TForm {
 
  private:
   void CreateControls();
+  void CreateDetailColumns();
 };
 
 extern TfrmTables* frmTables;

@@ -1,0 +1,66 @@
+// Start-up: the application's title, its window set in the fixed order, whether the structure
+// report can be offered, and the event loop that runs until the main window closes.
+#include "app/Startup.h"
+
+#include "app/frmMain.h"
+#include "data/Exceptions.h"
+#include "data/Session.h"
+#include "forms/Application.h"
+#include "forms/Dialogs.h"
+#include "results/frmOutput.h"
+#include "structure/frmReport.h"
+#include "structure/frmTables.h"
+
+#include <QApplication>
+
+bool ReportsAvailable = false;
+
+// The report window may be missing (no report layer, no printer support); the program then
+// runs without the structure listing.
+void CreateReportWindow(const std::function<TfrmReport*()>& create) {
+  try {
+    frmReport = create();
+    ReportsAvailable = true;
+  } catch (const data::Exception& failure) {
+    ReportsAvailable = false;
+    frmReport = nullptr;
+    forms::Dialogs().MessageBox(
+        QStringLiteral("Information"),
+        QStringLiteral("Error initialising reports. The structure listing will not be "
+                       "available.\r") + failure.Message,
+        forms::MsgIcon::Information);
+  }
+}
+
+void CreateWindowSet() {
+  forms::Application->Title = QStringLiteral("Brodex SQL query tool");
+  forms::Application->Terminated = false;
+  data::Session::Default().SetLoginPrompt(
+      [](const QString& alias, QString& user, QString& password) {
+        return forms::Dialogs().Login(alias, user, password);
+      });
+  frmMain = new TfrmMain;
+  forms::Application->MainForm = frmMain;
+  frmOutput = new TfrmOutput;
+  frmTables = new TfrmTables;
+  CreateReportWindow(CreateReportForm);
+}
+
+int RunApplication() {
+  // Only the main window ends the program; the others may all be hidden at any time.
+  QApplication::setQuitOnLastWindowClosed(false);
+  frmMain->Show();
+  if (forms::Application->Terminated) return 0;
+  return QApplication::exec();
+}
+
+void DestroyWindowSet() {
+  // Reverse order: the results window's data source is bound to frmMain's query.
+  delete frmTables;
+  frmTables = nullptr;
+  delete frmOutput;
+  frmOutput = nullptr;
+  delete frmMain;
+  frmMain = nullptr;
+  forms::Application->MainForm = nullptr;
+}

@@ -1,0 +1,242 @@
+// The main window's controls and its connection handling. Statement running and the SQL text
+// file menu are in frmMainStatements.cpp.
+#include "app/frmMain.h"
+
+#include "data/Exceptions.h"
+#include "data/Session.h"
+#include "forms/TListBox.h"
+#include "structure/frmTables.h"
+
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+
+TfrmMain* frmMain = nullptr;
+
+namespace {
+
+const QString kConnectCaption = QStringLiteral("&Connect to database");
+const QString kDisconnectCaption = QStringLiteral("&Disconnect from database");
+const QString kCaptionPrefix = QStringLiteral("Brodex BDE SQL Vintor Thing - ");
+
+QPlainTextEdit* NewStatementBox(QWidget* parent) {
+  auto* memo = new QPlainTextEdit(parent);
+  memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  memo->setTabChangesFocus(true);
+  return memo;
+}
+
+void SetStatementControlsEnabled(std::initializer_list<QWidget*> controls, bool enabled) {
+  for (QWidget* control : controls) control->setEnabled(enabled);
+}
+
+}  // namespace
+
+TfrmMain::TfrmMain(QWidget* parent)
+    : forms::TForm(parent), qryMain(new data::TQuery) {
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  setWindowTitle(QStringLiteral("SQL thing"));
+  setFixedSize(510, 354);
+  CreateControls();
+  CreatePopupMenu();
+  SetUpFileDialogs();
+  ConnectHandlers();
+  CentreOnScreen();
+}
+
+TfrmMain::~TfrmMain() { delete qryMain; }
+
+void TfrmMain::CreateControls() {
+  GroupBox1 = new QGroupBox(QStringLiteral(" BDE Aliases "), this);
+  GroupBox1->setGeometry(12, 12, 177, 277);
+  auto* aliases = new forms::TListBox(GroupBox1);
+  aliases->Sorted = true;
+  aliases->SetItemHeight(13);
+  lstAliases = aliases;
+  lstAliases->setGeometry(12, 24, 153, 205);
+  btnConnect = new QPushButton(QStringLiteral("connect"), GroupBox1);
+  btnConnect->setGeometry(12, 236, 153, 29);
+
+  GroupBox2 = new QGroupBox(QStringLiteral(" Input "), this);
+  GroupBox2->setGeometry(200, 12, 297, 277);
+  memResultSQL = NewStatementBox(GroupBox2);
+  memResultSQL->setGeometry(12, 32, 273, 69);
+  btnExecSQLResult = new QPushButton(QStringLiteral("SQL Returns a &result set"), GroupBox2);
+  btnExecSQLResult->setGeometry(12, 108, 273, 29);
+  memUpdateSQL = NewStatementBox(GroupBox2);
+  memUpdateSQL->setGeometry(12, 160, 273, 69);
+  memUpdateSQL->setPlainText(QStringLiteral("memUpdateSQL"));
+  btnExecSQLUpdate = new QPushButton(QStringLiteral("SQL is an &update statement"), GroupBox2);
+  btnExecSQLUpdate->setGeometry(12, 236, 181, 29);
+  labUpdateTime = new QLabel(QStringLiteral("labUpdateTime"), GroupBox2);
+  labUpdateTime->setGeometry(208, 244, 86, 13);
+  QFont bold = labUpdateTime->font();
+  bold.setBold(true);
+  labUpdateTime->setFont(bold);
+  labUpdateTime->setStyleSheet(QStringLiteral("color: black"));
+
+  btnQuit = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton),
+                            QStringLiteral("&Quit"), this);
+  btnQuit->setGeometry(12, 300, 485, 29);
+  btnQuit->setAutoDefault(false);
+  SetCancelButton(btnQuit);
+
+  Label1 = new QLabel(
+      QStringLiteral("Version 1.10 - SQL statements, their results and table structures"), this);
+  Label1->setGeometry(0, 336, 510, 13);
+  Label1->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+  Panel1 = new QFrame(this);
+  Panel1->setGeometry(0, 349, 510, 5);
+  Panel1->setFrameShape(QFrame::NoFrame);
+
+  setTabOrder(lstAliases, btnConnect);
+  setTabOrder(btnConnect, memResultSQL);
+  setTabOrder(memResultSQL, btnExecSQLResult);
+  setTabOrder(btnExecSQLResult, memUpdateSQL);
+  setTabOrder(memUpdateSQL, btnExecSQLUpdate);
+  setTabOrder(btnExecSQLUpdate, btnQuit);
+}
+
+// The menu opens on the window and on every control without a menu of its own: the controls
+// pass their right click up to the window; the statement boxes have their own editing menu,
+// which is replaced by this one.
+void TfrmMain::CreatePopupMenu() {
+  PopupMenu1 = new QMenu(this);
+  LoadResultSQL1 = PopupMenu1->addAction(QStringLiteral("Load Result SQL..."));
+  SaveResultSQL1 = PopupMenu1->addAction(QStringLiteral("Save Result SQL..."));
+  N1 = PopupMenu1->addSeparator();
+  LoadUpdateSQL1 = PopupMenu1->addAction(QStringLiteral("Load Update SQL..."));
+  SaveUpdateSQL1 = PopupMenu1->addAction(QStringLiteral("Save Update SQL..."));
+
+  setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(this, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& pos) { PopupMenu1->popup(mapToGlobal(pos)); });
+  for (QPlainTextEdit* memo : {memResultSQL, memUpdateSQL}) {
+    memo->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(memo, &QWidget::customContextMenuRequested, this, [this, memo](const QPoint& pos) {
+      PopupMenu1->popup(memo->viewport()->mapToGlobal(pos));
+    });
+  }
+}
+
+void TfrmMain::SetUpFileDialogs() {
+  dlgLoad.Title = QStringLiteral("Load SQL from file");
+  dlgLoad.FilterDescription = QStringLiteral("Text File");
+  dlgSave.Title = QStringLiteral("Save SQL as");
+  dlgSave.FilterDescription = QStringLiteral("Text file");
+  for (forms::FileDialogOptions* dialog : {&dlgLoad, &dlgSave}) {
+    dialog->FilterPattern = QStringLiteral("*.TXT");
+    dialog->DefaultExt = QStringLiteral("TXT");
+    dialog->HideReadOnly = true;
+    dialog->MustExist = false;
+    dialog->ConfirmOverwrite = false;
+  }
+}
+
+void TfrmMain::ConnectHandlers() {
+  auto* aliases = static_cast<forms::TListBox*>(lstAliases);
+  connect(btnConnect, &QPushButton::clicked, this, Guarded([this] { btnConnectClick(); }));
+  connect(aliases, &forms::TListBox::KeyPress, this,
+          [this](QChar key) { Guard([this, key] { lstAliasesKeyPress(key); }); });
+  connect(aliases, &forms::TListBox::DblClick, this, Guarded([this] { lstAliasesDblClick(); }));
+  connect(btnQuit, &QPushButton::clicked, this, Guarded([this] { btnQuitClick(); }));
+  connect(btnExecSQLResult, &QPushButton::clicked, this, Guarded([this] { btnExecResult(); }));
+  connect(btnExecSQLUpdate, &QPushButton::clicked, this,
+          Guarded([this] { btnExecSQLUpdateClick(); }));
+  connect(LoadResultSQL1, &QAction::triggered, this, Guarded([this] { LoadResultSQL1Click(); }));
+  connect(SaveResultSQL1, &QAction::triggered, this, Guarded([this] { SaveResultSQL1Click(); }));
+  connect(LoadUpdateSQL1, &QAction::triggered, this, Guarded([this] { LoadUpdateSQL1Click(); }));
+  connect(SaveUpdateSQL1, &QAction::triggered, this, Guarded([this] { SaveUpdateSQL1Click(); }));
+}
+
+void TfrmMain::CentreOnScreen() {
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    move(screen->availableGeometry().center() - rect().center());
+  }
+}
+
+void TfrmMain::FormShow() {
+  lstAliases->clear();
+  QStringList names;
+  data::Session::Default().GetAliasNames(names);
+  static_cast<forms::TListBox*>(lstAliases)->AddStrings(names);
+  CloseConnection();
+  memResultSQL->clear();
+  memUpdateSQL->clear();
+  labUpdateTime->setText(QString());
+}
+
+void TfrmMain::btnConnectClick() {
+  if (isEnabled() && forms::ListItemIndex(lstAliases) != -1) ToggleConnection();
+}
+
+void TfrmMain::ToggleConnection() {
+  if (btnConnect->text() == kConnectCaption) {
+    ConnectToAlias(forms::SelectedListItem(lstAliases));
+  } else if (btnConnect->text() == kDisconnectCaption) {
+    CloseConnection();
+  }
+}
+
+void TfrmMain::ConnectToAlias(const QString& alias) {
+  try {
+    ShowTableList(alias);
+    qryMain->DatabaseName = alias;
+    setWindowTitle(kCaptionPrefix + alias);
+    btnConnect->setText(kDisconnectCaption);
+    labUpdateTime->setText(QString());
+    lstAliases->setEnabled(false);
+    SetStatementControlsEnabled({memResultSQL, btnExecSQLResult, memUpdateSQL, btnExecSQLUpdate},
+                                true);
+    memResultSQL->clear();
+    memUpdateSQL->clear();
+    // The table details window took the activation; the caret goes back to the statement.
+    activateWindow();
+    memResultSQL->setFocus();
+  } catch (const data::Exception& failure) {
+    lstAliases->setEnabled(true);
+    qryMain->Close();
+    frmTables->tblInfo->Close();
+    forms::Dialogs().MessageBox(
+        QStringLiteral("Error"),
+        QStringLiteral("Error connecting to database.\rError: ") + failure.Message,
+        forms::MsgIcon::Error);
+  }
+}
+
+void TfrmMain::CloseConnection() {
+  frmTables->Close();
+  frmTables->tblInfo->Close();
+  qryMain->Close();
+  // With every dataset closed, no connection to a server is left open either.
+  data::Session::Default().CloseDatabases();
+  lstAliases->setEnabled(true);
+  SetStatementControlsEnabled({memResultSQL, btnExecSQLResult, memUpdateSQL, btnExecSQLUpdate},
+                              false);
+  setWindowTitle(kCaptionPrefix + QStringLiteral("No Database"));
+  btnConnect->setText(kConnectCaption);
+}
+
+void TfrmMain::ShowTableList(const QString& alias) {
+  QStringList names;
+  data::Session::Default().GetTableNames(alias, QStringLiteral("*.*"), true, false, names);
+  frmTables->lstTables->clear();
+  frmTables->lstTables->addItems(names);
+  frmTables->Show();
+}
+
+void TfrmMain::lstAliasesKeyPress(QChar key) {
+  if (key == QChar(13)) btnConnectClick();
+}
+
+void TfrmMain::lstAliasesDblClick() { btnConnectClick(); }
+
+void TfrmMain::btnQuitClick() { Close(); }

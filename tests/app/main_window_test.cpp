@@ -1,0 +1,238 @@
+// The main window: start-up state, connecting and disconnecting, failures while connecting,
+// and the ways out of the program.
+#include "ShellFixture.h"
+
+#include "data/Exceptions.h"
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QLabel>
+#include <QMenu>
+#include <QTreeWidget>
+#include <functional>
+
+namespace {
+
+using forms::MsgIcon;
+
+class MainWindowTest : public ShellFixture {
+ protected:
+  void ExpectDisconnected() {
+    EXPECT_EQ(frmMain->windowTitle(), "Brodex BDE SQL Vintor Thing - No Database");
+    EXPECT_EQ(frmMain->btnConnect->text(), "&Connect to database");
+    EXPECT_TRUE(frmMain->lstAliases->isEnabled());
+    for (QWidget* control : StatementControls()) EXPECT_FALSE(control->isEnabled());
+    EXPECT_FALSE(frmTables->isVisible());
+    EXPECT_FALSE(frmTables->tblInfo->Active());
+    EXPECT_FALSE(frmMain->qryMain->Active());
+  }
+
+  void ExpectConnectedTo(const QString& alias) {
+    EXPECT_EQ(frmMain->windowTitle(), "Brodex BDE SQL Vintor Thing - " + alias);
+    EXPECT_EQ(frmMain->btnConnect->text(), "&Disconnect from database");
+    EXPECT_FALSE(frmMain->lstAliases->isEnabled());
+    EXPECT_EQ(forms::SelectedListItem(frmMain->lstAliases), alias);
+    for (QWidget* control : StatementControls()) EXPECT_TRUE(control->isEnabled());
+    EXPECT_EQ(frmMain->qryMain->DatabaseName, alias);
+    EXPECT_TRUE(frmTables->isVisible());
+  }
+
+  QList<QWidget*> StatementControls() {
+    return {frmMain->memResultSQL, frmMain->btnExecSQLResult, frmMain->memUpdateSQL,
+            frmMain->btnExecSQLUpdate};
+  }
+};
+
+TEST_F(MainWindowTest, StartsDisconnectedWithSortedAliasesAndNothingSelected) {
+  StartProgram();
+  EXPECT_EQ(Items(frmMain->lstAliases), QStringList({"Broken", "empty", "Sample"}));
+  EXPECT_EQ(forms::ListItemIndex(frmMain->lstAliases), -1);
+  EXPECT_TRUE(frmMain->memResultSQL->toPlainText().isEmpty());
+  EXPECT_TRUE(frmMain->memUpdateSQL->toPlainText().isEmpty());
+  EXPECT_TRUE(frmMain->labUpdateTime->text().isEmpty());
+  ExpectDisconnected();
+  EXPECT_TRUE(dialogs.Boxes.isEmpty());
+}
+
+TEST_F(MainWindowTest, ConnectWithoutSelectionDoesNothing) {
+  StartProgram();
+  QTest::mouseClick(frmMain->btnConnect, Qt::LeftButton);
+  QTest::keyClick(frmMain->lstAliases, Qt::Key_Return);
+  ExpectDisconnected();
+  EXPECT_TRUE(dialogs.Boxes.isEmpty());
+}
+
+TEST_F(MainWindowTest, ConnectsByButtonReturnAndDoubleClick) {
+  const std::function<void()> ways[] = {
+      [this] {
+        SelectAlias("Sample");
+        QTest::mouseClick(frmMain->btnConnect, Qt::LeftButton);
+      },
+      [this] {
+        SelectAlias("Sample");
+        QTest::keyClick(frmMain->lstAliases, Qt::Key_Return);
+      },
+      [this] {
+        SelectAlias("Sample");
+        const QListWidgetItem* item = frmMain->lstAliases->findItems("Sample", Qt::MatchExactly)[0];
+        QTest::mouseDClick(frmMain->lstAliases->viewport(), Qt::LeftButton, {},
+                           frmMain->lstAliases->visualItemRect(item).center());
+      },
+  };
+  StartProgram();
+  for (const auto& connect : ways) {
+    frmMain->memUpdateSQL->setPlainText("text left from before");
+    connect();
+    ExpectConnectedTo("Sample");
+    EXPECT_TRUE(frmMain->memResultSQL->toPlainText().isEmpty());
+    EXPECT_TRUE(frmMain->memUpdateSQL->toPlainText().isEmpty());
+    QTest::mouseClick(frmMain->btnConnect, Qt::LeftButton);
+    ExpectDisconnected();
+  }
+  EXPECT_TRUE(dialogs.Boxes.isEmpty());
+}
+
+TEST_F(MainWindowTest, ConnectingShowsTablesAndReturnsTheCaretToTheResultStatement) {
+  StartProgram();
+  ConnectTo("Sample");
+  QStringList expected;
+  data::Session::Default().GetTableNames("Sample", "*.*", true, false, expected);
+  EXPECT_EQ(Items(frmTables->lstTables), expected);
+  EXPECT_EQ(forms::ListItemIndex(frmTables->lstTables), 0);
+  EXPECT_TRUE(frmTables->tblInfo->Active());
+  EXPECT_EQ(frmTables->tblInfo->TableName, expected.value(0));
+  EXPECT_EQ(frmTables->lvDetail->topLevelItemCount(), frmTables->tblInfo->FieldCount());
+  QApplication::processEvents();
+  EXPECT_EQ(QApplication::activeWindow(), frmMain);
+  EXPECT_EQ(frmMain->focusWidget(), frmMain->memResultSQL);
+}
+
+TEST_F(MainWindowTest, AliasWithoutTablesConnectsWithAnEmptyTableList) {
+  StartProgram();
+  frmTables->lstTables->addItem("left over");
+  ConnectTo("empty");
+  ExpectConnectedTo("empty");
+  EXPECT_EQ(frmTables->lstTables->count(), 0);
+  EXPECT_TRUE(dialogs.Boxes.isEmpty());
+}
+
+TEST_F(MainWindowTest, DisconnectingKeepsTextsAndHidesTableDetails) {
+  StartProgram();
+  ConnectTo("Sample");
+  frmMain->memResultSQL->setPlainText("SELECT 1");
+  frmMain->memUpdateSQL->setPlainText("DELETE FROM x");
+  frmMain->labUpdateTime->setText("3 ms");
+  QTest::mouseClick(frmMain->btnConnect, Qt::LeftButton);
+  ExpectDisconnected();
+  EXPECT_EQ(frmMain->memResultSQL->toPlainText(), "SELECT 1");
+  EXPECT_EQ(frmMain->memUpdateSQL->toPlainText(), "DELETE FROM x");
+  EXPECT_EQ(frmMain->labUpdateTime->text(), "3 ms");
+  EXPECT_EQ(forms::SelectedListItem(frmMain->lstAliases), "Sample");
+  EXPECT_EQ(frmMain->qryMain->DatabaseName, "Sample");
+}
+
+TEST_F(MainWindowTest, FailureWhileListingTablesLeavesTheWindowExactlyDisconnected) {
+  QString engineMessage;
+  try {
+    data::Session::Default().OpenDatabase("Broken");
+  } catch (const data::Exception& failure) {
+    engineMessage = failure.Message;
+  }
+  ASSERT_FALSE(engineMessage.isEmpty());
+
+  StartProgram();
+  ConnectTo("Sample");
+  const QStringList sampleTables = Items(frmTables->lstTables);
+  QTest::mouseClick(frmMain->btnConnect, Qt::LeftButton);
+  ConnectTo("Broken");
+
+  ExpectDisconnected();
+  EXPECT_EQ(Items(frmTables->lstTables), sampleTables);
+  ASSERT_EQ(dialogs.Boxes.size(), 1);
+  EXPECT_EQ(dialogs.Boxes[0].Caption, "Error");
+  EXPECT_EQ(dialogs.Boxes[0].Icon, MsgIcon::Error);
+  EXPECT_EQ(dialogs.Boxes[0].Text, "Error connecting to database.\rError: " + engineMessage);
+}
+
+TEST_F(MainWindowTest, TableThatCannotBeOpenedIsReportedAndTheConnectionCompletes) {
+  AddSqliteAlias("Stale", MakeDatabase("stale.sqlite",
+                                       "CREATE TABLE base (a INTEGER);"
+                                       "CREATE VIEW a_view AS SELECT a FROM base;"
+                                       "CREATE TABLE z_table (b TEXT);"
+                                       "DROP TABLE base;"));
+  StartProgram();
+  ConnectTo("Stale");
+  ExpectConnectedTo("Stale");
+  EXPECT_EQ(Items(frmTables->lstTables), QStringList({"a_view", "z_table"}));
+  EXPECT_FALSE(frmTables->tblInfo->Active());
+  ASSERT_EQ(dialogs.Boxes.size(), 1);
+  EXPECT_EQ(dialogs.Boxes[0].Caption, "Brodex SQL query tool");
+  EXPECT_EQ(dialogs.Boxes[0].Icon, MsgIcon::Error);
+  EXPECT_TRUE(dialogs.Boxes[0].Text.contains("base")) << dialogs.Boxes[0].Text.toStdString();
+}
+
+TEST_F(MainWindowTest, EscapeInTheAliasListEndsTheProgramThroughQuit) {
+  StartProgram();
+  frmMain->lstAliases->setFocus();
+  QTest::keyClick(frmMain->lstAliases, Qt::Key_Escape);
+  EXPECT_TRUE(forms::Application->Terminated);
+  EXPECT_FALSE(frmMain->isVisible());
+}
+
+TEST_F(MainWindowTest, QuitEndsTheProgramWhileConnected) {
+  StartProgram();
+  ConnectTo("Sample");
+  QTest::mouseClick(frmMain->btnQuit, Qt::LeftButton);
+  EXPECT_TRUE(forms::Application->Terminated);
+}
+
+TEST_F(MainWindowTest, FailureListingAliasesKeepsTheInitialTexts) {
+  QFile registry(dir.filePath("aliases.ini"));
+  ASSERT_TRUE(registry.open(QIODevice::Append));
+  registry.write("this line is no alias\n");
+  registry.close();
+
+  StartProgram();
+  EXPECT_EQ(frmMain->windowTitle(), "SQL thing");
+  EXPECT_EQ(frmMain->btnConnect->text(), "connect");
+  EXPECT_EQ(frmMain->memUpdateSQL->toPlainText(), "memUpdateSQL");
+  EXPECT_EQ(frmMain->labUpdateTime->text(), "labUpdateTime");
+  EXPECT_EQ(frmMain->lstAliases->count(), 0);
+  ASSERT_EQ(dialogs.Boxes.size(), 1);
+  EXPECT_EQ(dialogs.Boxes[0].Caption, "Brodex SQL query tool");
+  QTest::mouseClick(frmMain->btnConnect, Qt::LeftButton);
+  EXPECT_EQ(dialogs.Boxes.size(), 1);
+}
+
+TEST_F(MainWindowTest, RightClickOpensTheFileMenuOnControlsAndMemos) {
+  StartProgram();
+  QWidget* places[] = {frmMain->memResultSQL->viewport(), frmMain->memUpdateSQL->viewport(),
+                       frmMain->lstAliases->viewport(), frmMain->btnQuit, frmMain};
+  for (QWidget* place : places) {
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), place->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(place, &event);
+    EXPECT_TRUE(frmMain->PopupMenu1->isVisible()) << place->metaObject()->className();
+    frmMain->PopupMenu1->hide();
+  }
+  QStringList items;
+  for (QAction* action : frmMain->PopupMenu1->actions())
+    items << (action->isSeparator() ? "-" : action->text());
+  EXPECT_EQ(items, QStringList({"Load Result SQL...", "Save Result SQL...", "-",
+                                "Load Update SQL...", "Save Update SQL..."}));
+}
+
+TEST_F(MainWindowTest, FileDialogsAreSetUpForSqlTextFiles) {
+  const forms::FileDialogOptions* dialogs[] = {&frmMain->dlgLoad, &frmMain->dlgSave};
+  const char* titles[] = {"Load SQL from file", "Save SQL as"};
+  const char* descriptions[] = {"Text File", "Text file"};
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(dialogs[i]->Title, titles[i]);
+    EXPECT_EQ(dialogs[i]->FilterDescription, descriptions[i]);
+    EXPECT_EQ(dialogs[i]->FilterPattern, "*.TXT");
+    EXPECT_EQ(dialogs[i]->DefaultExt, "TXT");
+    EXPECT_FALSE(dialogs[i]->MustExist);
+    EXPECT_FALSE(dialogs[i]->ConfirmOverwrite);
+  }
+}
+
+}  // namespace
