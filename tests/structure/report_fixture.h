@@ -1,0 +1,115 @@
+// The window set over a throwaway alias registry, with the table details window pointed at a
+// database made for the test, and the report preview captured instead of shown. Dialogs are
+// recorded; the program's printer writes to a PDF file in the test's folder.
+#pragma once
+
+#include "app/Startup.h"
+#include "app/frmMain.h"
+#include "data/AliasRegistry.h"
+#include "data/Session.h"
+#include "forms/Dialogs.h"
+#include "forms/RecordingDialogs.h"
+#include "forms/TListBox.h"
+#include "reporting/Preview.h"
+#include "structure/frmReport.h"
+#include "structure/frmTables.h"
+
+#include <QFile>
+#include <QListWidget>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+class ReportFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    data::Session::Default().SetRegistryPath(dir.filePath("aliases.ini"));
+    CreateWindowSet();
+    ASSERT_NE(frmReport, nullptr) << "the report window was not created";
+    forms::CurrentPrinter().setOutputFormat(QPrinter::PdfFormat);
+    forms::CurrentPrinter().setOutputFileName(dir.filePath("printed.pdf"));
+    dialogs.Boxes.clear();
+  }
+
+  void TearDown() override {
+    reporting::SetPreviewHook({});
+    DestroyWindowSet();
+    data::Session::Default().CloseDatabases();
+    data::Session::Default().SetRegistryPath(QString());
+  }
+
+  // Runs a script on the database file (made when missing).
+  void Exec(const QString& path, const char* script) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+    char* error = nullptr;
+    sqlite3_exec(db, script, nullptr, nullptr, &error);
+    EXPECT_EQ(error, nullptr) << error;
+    sqlite3_free(error);
+    sqlite3_close(db);
+  }
+
+  // A database under its own alias, made by the script.
+  QString MakeDatabase(const QString& alias, const char* script) {
+    const QString path = dir.filePath(alias + ".sqlite");
+    Exec(path, script);
+    data::Alias entry;
+    entry.Name = alias;
+    entry.Driver = "SQLITE";
+    entry.Path = path;
+    data::Session::Default().Aliases().Add(entry);
+    return path;
+  }
+
+  // The state connecting leaves: the alias selected in the main window, the tables listed
+  // and the given one selected and open in the table details window.
+  void ShowTables(const QString& alias, const QStringList& tables, int selected = 0) {
+    frmMain->lstAliases->clear();
+    frmMain->lstAliases->addItem(alias);
+    frmMain->lstAliases->setCurrentRow(0);
+    frmTables->lstTables->clear();
+    frmTables->lstTables->addItems(tables);
+    SelectTable(selected);
+    frmTables->OpenSelectedTable(false);
+  }
+
+  static void SelectTable(int position) {
+    static_cast<forms::TListBox*>(frmTables->lstTables)->SetItemIndex(position);
+  }
+  static int SelectedTable() { return forms::ListItemIndex(frmTables->lstTables); }
+
+  static QStringList FieldListNames() {
+    QStringList names;
+    for (int i = 0; i < frmTables->lvDetail->topLevelItemCount(); ++i)
+      names << frmTables->lvDetail->topLevelItem(i)->text(0);
+    return names;
+  }
+
+  // Presses a print button and returns the pages of the preview it opened; `inPreview` runs
+  // while the preview is up.
+  reporting::PageModel PressPrint(QPushButton* button,
+                                  const std::function<void(reporting::Preview&)>& inPreview = {}) {
+    reporting::PageModel pages;
+    reporting::SetPreviewHook([&](reporting::Preview& preview) {
+      pages = preview.Pages();
+      if (inPreview) inPreview(preview);
+    });
+    button->click();
+    return pages;
+  }
+
+  static QString PdfText(const QString& fileName) {
+    QProcess pdftotext;
+    pdftotext.start("pdftotext", {"-layout", fileName, "-"});
+    if (!pdftotext.waitForFinished(60000)) return QString();
+    return QString::fromUtf8(pdftotext.readAllStandardOutput());
+  }
+
+  QTemporaryDir dir;
+  forms::RecordingDialogs dialogs;
+};
