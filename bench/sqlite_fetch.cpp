@@ -33,12 +33,12 @@ int main(int argc, char** argv) {
   data::TQuery query;
   query.DatabaseName = "bench";
   ReadThroughQuery(query);  // warm the page cache and the row store's blocks alike
-  const auto [ourSeconds, raw] = sqlitebench::MedianPair(
+  const double ratio = sqlitebench::MedianRatio(
       5, [&] { ours = ReadThroughQuery(query); },
       [&] { anchor = sqlitebench::ReadRaw(database.Path(), sqlitebench::kSelectAll); });
   if (ours != anchor)
     std::fprintf(stderr, "sqlite_fetch: read %lld bytes, raw %lld\n", ours, anchor);
-  sqlitebench::PrintRatio("sqlite_fetch", ourSeconds, raw, "1.25");
+  sqlitebench::PrintRatio("sqlite_fetch", ratio, "1.25");
   data::Session::Default().CloseDatabases();
   return 0;
 }

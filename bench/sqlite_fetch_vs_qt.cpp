@@ -49,9 +49,9 @@ int main(int argc, char** argv) {
   data::TQuery query;
   query.DatabaseName = "bench";
   ReadThroughQuery(query);  // warm the page cache and the row store's blocks
-  const auto [ours, anchor] = sqlitebench::MedianPair(
-      3, [&] { ReadThroughQuery(query); }, [&] { ReadThroughQt(qt); });
-  sqlitebench::PrintRatio("sqlite_fetch_vs_qt", ours, anchor, "0.6");
+  const double ratio = sqlitebench::MedianRatio(
+      5, [&] { ReadThroughQuery(query); }, [&] { ReadThroughQt(qt); });
+  sqlitebench::PrintRatio("sqlite_fetch_vs_qt", ratio, "0.6");
   qt.close();
   data::Session::Default().CloseDatabases();
   return 0;

@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
     ratios.push_back(static_cast<double>(after - before) / static_cast<double>(valueBytes));
   }
   std::sort(ratios.begin(), ratios.end());
-  sqlitebench::PrintRatio("sqlite_memory", ratios[1], 1.0, "1.5");
+  sqlitebench::PrintRatio("sqlite_memory", ratios[1], "1.5");
   data::Session::Default().CloseDatabases();
   return 0;
 }

@@ -26,10 +26,10 @@ int main(int argc, char** argv) {
   query.DatabaseName = "bench";
   constexpr int kOpens = 200;  // one open is too short to time alone
   OpenAndClose(query, "SELECT * FROM big", 10);
-  const auto [big, small] = sqlitebench::MedianPair(
+  const double ratio = sqlitebench::MedianRatio(
       7, [&] { OpenAndClose(query, "SELECT * FROM big", kOpens); },
       [&] { OpenAndClose(query, "SELECT * FROM small", kOpens); });
-  sqlitebench::PrintRatio("sqlite_open_scaling", big, small, "2");
+  sqlitebench::PrintRatio("sqlite_open_scaling", ratio, "2");
   data::Session::Default().CloseDatabases();
   return 0;
 }

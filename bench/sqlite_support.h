@@ -70,22 +70,19 @@ inline double MedianSeconds(int rounds, const std::function<void()>& work) {
   return times[times.size() / 2];
 }
 
-// Medians of `ours` and `anchor`, run alternately so that a change in the machine's load
-// falls on both.
-inline std::pair<double, double> MedianPair(int rounds, const std::function<void()>& ours,
-                                            const std::function<void()>& anchor) {
-  std::vector<double> a, b;
-  for (int round = 0; round < rounds; ++round) {
-    a.push_back(MedianSeconds(1, ours));
-    b.push_back(MedianSeconds(1, anchor));
-  }
-  std::sort(a.begin(), a.end());
-  std::sort(b.begin(), b.end());
-  return {a[a.size() / 2], b[b.size() / 2]};
+// The median over `rounds` of ours / anchor, each round timing both back to back, so that a
+// change in the machine's load falls on both sides of one ratio.
+inline double MedianRatio(int rounds, const std::function<void()>& ours,
+                          const std::function<void()>& anchor) {
+  std::vector<double> ratios;
+  for (int round = 0; round < rounds; ++round)
+    ratios.push_back(MedianSeconds(1, ours) / MedianSeconds(1, anchor));
+  std::sort(ratios.begin(), ratios.end());
+  return ratios[ratios.size() / 2];
 }
 
-inline void PrintRatio(const char* name, double ours, double anchor, const char* target) {
-  std::printf("%s: %.2f (target ≤ %s)\n", name, ours / anchor, target);
+inline void PrintRatio(const char* name, double ratio, const char* target) {
+  std::printf("%s: %.2f (target ≤ %s)\n", name, ratio, target);
   std::fflush(stdout);
 }
 
