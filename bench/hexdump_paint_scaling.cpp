@@ -1,7 +1,5 @@
 // Painting the hex view of a 64 MiB block, scrolled to its middle, against the same view of a
 // 1 KiB block: a paint formats only the rows in view, so the size of the block must not show.
-#include "results/HexDump.h"
-
 #include <QApplication>
 #include <QImage>
 #include <QScrollBar>
@@ -11,6 +9,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <vector>
+
+#include "results/HexDump.h"
 
 namespace {
 

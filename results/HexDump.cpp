@@ -17,26 +17,41 @@ namespace {
 
 std::optional<THexKey> HexKeyOf(int key) {
   switch (key) {
-    case Qt::Key_PageUp: return THexKey::PageUp;
-    case Qt::Key_PageDown: return THexKey::PageDown;
-    case Qt::Key_End: return THexKey::End;
-    case Qt::Key_Home: return THexKey::Home;
-    case Qt::Key_Up: return THexKey::Up;
-    case Qt::Key_Down: return THexKey::Down;
-    default: return std::nullopt;
+    case Qt::Key_PageUp:
+      return THexKey::PageUp;
+    case Qt::Key_PageDown:
+      return THexKey::PageDown;
+    case Qt::Key_End:
+      return THexKey::End;
+    case Qt::Key_Home:
+      return THexKey::Home;
+    case Qt::Key_Up:
+      return THexKey::Up;
+    case Qt::Key_Down:
+      return THexKey::Down;
+    default:
+      return std::nullopt;
   }
 }
 
 std::optional<THexScrollCode> ScrollCodeOf(int action) {
   switch (action) {
-    case QAbstractSlider::SliderSingleStepSub: return THexScrollCode::LineUp;
-    case QAbstractSlider::SliderSingleStepAdd: return THexScrollCode::LineDown;
-    case QAbstractSlider::SliderPageStepSub: return THexScrollCode::PageUp;
-    case QAbstractSlider::SliderPageStepAdd: return THexScrollCode::PageDown;
-    case QAbstractSlider::SliderMove: return THexScrollCode::ThumbTrack;
-    case QAbstractSlider::SliderToMinimum: return THexScrollCode::Top;
-    case QAbstractSlider::SliderToMaximum: return THexScrollCode::Bottom;
-    default: return std::nullopt;
+    case QAbstractSlider::SliderSingleStepSub:
+      return THexScrollCode::LineUp;
+    case QAbstractSlider::SliderSingleStepAdd:
+      return THexScrollCode::LineDown;
+    case QAbstractSlider::SliderPageStepSub:
+      return THexScrollCode::PageUp;
+    case QAbstractSlider::SliderPageStepAdd:
+      return THexScrollCode::PageDown;
+    case QAbstractSlider::SliderMove:
+      return THexScrollCode::ThumbTrack;
+    case QAbstractSlider::SliderToMinimum:
+      return THexScrollCode::Top;
+    case QAbstractSlider::SliderToMaximum:
+      return THexScrollCode::Bottom;
+    default:
+      return std::nullopt;
   }
 }
 
@@ -44,8 +59,8 @@ std::optional<THexScrollCode> ScrollCodeOf(int action) {
 // keeps the columns aligned.
 QFont HexViewFont() {
   if (QFont::substitutes(QStringLiteral("FixedSys")).isEmpty())
-    QFont::insertSubstitutions(QStringLiteral("FixedSys"),
-                               {QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono")});
+    QFont::insertSubstitutions(QStringLiteral("FixedSys"), {QStringLiteral("Liberation Mono"),
+                                                            QStringLiteral("DejaVu Sans Mono")});
   QFont font(QStringLiteral("FixedSys"));
   font.setStyleHint(QFont::TypeWriter);
   font.setFixedPitch(true);
@@ -322,8 +337,7 @@ void THexDump::PaintRow(QPainter& painter, const THexColumns& columns, int row, 
 
 void THexDump::PaintAddress(QPainter& painter, const THexColumns& columns, int row, int top) {
   FormatAddressText(RowAddress(row), addressText_);
-  const QRect box(columns.AddressLeft, top, columns.AddressRight - columns.AddressLeft,
-                  rowHeight_);
+  const QRect box(columns.AddressLeft, top, columns.AddressRight - columns.AddressLeft, rowHeight_);
   painter.fillRect(box, color_);
   painter.setClipRect(box);
   painter.setPen(AddressColor());
@@ -361,7 +375,8 @@ void THexDump::PaintCharacters(QPainter& painter, const THexColumns& columns, in
 void THexDump::PaintSelectionMark(QPainter& painter) {
   const int viewRow = SelectedRow() - FirstVisibleRow();
   if (!HasData() || RowCount() == 0 || viewRow < 0 || viewRow >= RowsInView()) return;
-  painter.fillRect(QRect(0, viewRow * rowHeight_, 1, rowHeight_), palette().color(QPalette::Highlight));
+  painter.fillRect(QRect(0, viewRow * rowHeight_, 1, rowHeight_),
+                   palette().color(QPalette::Highlight));
 }
 
 void THexDump::DrawLatin1(QPainter& painter, int x, int top, const char* chars, int count) {

@@ -105,25 +105,25 @@ class THexDump : public QAbstractScrollArea {
   std::uintptr_t RowAddress(int row) const;
   const std::uint8_t* RowBytes(int row) const;
 
-  const void* data_ = nullptr;    // the shown block, owned by the control's user
-  std::int32_t dataLength_ = 0;   // bytes of the block to show
+  const void* data_ = nullptr;   // the shown block, owned by the control's user
+  std::int32_t dataLength_ = 0;  // bytes of the block to show
   bool showAddress_ = true;
   bool showCharacters_ = true;
-  std::array<QColor, 3> columnColors_{QColor(Qt::black), QColor(Qt::black),
-                                      QColor(Qt::black)};  // address, hex, characters
-  QColor color_ = Qt::white;      // background
+  // Text colours of the address, hex and character columns.
+  std::array<QColor, 3> columnColors_{QColor(Qt::black), QColor(Qt::black), QColor(Qt::black)};
+  QColor color_ = Qt::white;  // background
   TBorderStyle border_ = bsSingle;
 
-  int rowHeight_ = 0;             // 0 until the font is first measured
+  int rowHeight_ = 0;  // 0 until the font is first measured
   int charWidth_ = 0;
-  THexLayout layout_;             // rows in view, bytes per row, row count
-  THexViewState view_;            // first visible row and selected row
+  THexLayout layout_;   // rows in view, bytes per row, row count
+  THexViewState view_;  // first visible row and selected row
 
-  THexLine hexLine_;              // pairs of the row being painted, TABs between them
-  THexAddressText addressText_;   // address of the row being painted
-  QString glyphs_;                // the few characters of one text output, reused
-  int ascent_ = 0;                // baseline below the top of a row
-  bool updatingRange_ = false;    // the bar's own clamping is not a user's scroll
+  THexLine hexLine_;             // pairs of the row being painted, TABs between them
+  THexAddressText addressText_;  // address of the row being painted
+  QString glyphs_;               // the few characters of one text output, reused
+  int ascent_ = 0;               // baseline below the top of a row
+  bool updatingRange_ = false;   // the bar's own clamping is not a user's scroll
   THexDumpTrace* trace_ = nullptr;
 };
 

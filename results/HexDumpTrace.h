@@ -6,11 +6,11 @@
 #include <vector>
 
 struct THexDumpTrace {
-  int Paints = 0;              // paint events handled
-  int FormattedRows = 0;       // data rows whose texts were formatted, over all paints
-  int FullRepaints = 0;        // requests to repaint the whole view
-  std::vector<int> Scrolls;    // vertical moves of the existing image, in pixels
-  std::vector<QRect> Strips;   // requests to repaint part of the view
+  int Paints = 0;             // paint events handled
+  int FormattedRows = 0;      // data rows whose texts were formatted, over all paints
+  int FullRepaints = 0;       // requests to repaint the whole view
+  std::vector<int> Scrolls;   // vertical moves of the existing image, in pixels
+  std::vector<QRect> Strips;  // requests to repaint part of the view
 
   void Clear() { *this = THexDumpTrace(); }
 };

@@ -26,13 +26,24 @@ std::optional<int> THexViewState::ScrollToRow(int row) {
 std::optional<int> THexViewState::ScrollNotification(THexScrollCode code, int position) {
   int target = firstVisibleRow_;
   switch (code) {
-    case THexScrollCode::LineUp: target -= 1; break;
-    case THexScrollCode::LineDown: target += 1; break;
-    case THexScrollCode::PageUp: target -= rowsInView_ - 1; break;
-    case THexScrollCode::PageDown: target += rowsInView_ - 1; break;
+    case THexScrollCode::LineUp:
+      target -= 1;
+      break;
+    case THexScrollCode::LineDown:
+      target += 1;
+      break;
+    case THexScrollCode::PageUp:
+      target -= rowsInView_ - 1;
+      break;
+    case THexScrollCode::PageDown:
+      target += rowsInView_ - 1;
+      break;
     case THexScrollCode::ThumbPosition:
-    case THexScrollCode::ThumbTrack: target = position; break;
-    default: break;
+    case THexScrollCode::ThumbTrack:
+      target = position;
+      break;
+    default:
+      break;
   }
   target = ClampRow(target);
   if (target == firstVisibleRow_) return std::nullopt;
@@ -56,12 +67,18 @@ std::optional<int> THexViewState::ScrollSelectedIntoView() {
 
 int THexViewState::KeyTarget(THexKey key) const {
   switch (key) {
-    case THexKey::PageUp: return selectedRow_ - rowsInView_;
-    case THexKey::PageDown: return selectedRow_ + rowsInView_;
-    case THexKey::End: return rowCount_ - 1;
-    case THexKey::Home: return 0;
-    case THexKey::Up: return selectedRow_ - 1;
-    case THexKey::Down: return selectedRow_ + 1;
+    case THexKey::PageUp:
+      return selectedRow_ - rowsInView_;
+    case THexKey::PageDown:
+      return selectedRow_ + rowsInView_;
+    case THexKey::End:
+      return rowCount_ - 1;
+    case THexKey::Home:
+      return 0;
+    case THexKey::Up:
+      return selectedRow_ - 1;
+    case THexKey::Down:
+      return selectedRow_ + 1;
   }
   return selectedRow_;
 }

@@ -3,9 +3,9 @@
 #include <QLineEdit>
 #include <algorithm>
 #include <functional>
-#include <tuple>
 #include <optional>
 #include <string>
+#include <tuple>
 
 #include "HexDumpFixture.h"
 
@@ -16,10 +16,14 @@ enum class Path { None, OneRowUp, OneRowDown, Full };
 
 const char* Name(Path path) {
   switch (path) {
-    case Path::None: return "none";
-    case Path::OneRowUp: return "one row up";
-    case Path::OneRowDown: return "one row down";
-    case Path::Full: return "full";
+    case Path::None:
+      return "none";
+    case Path::OneRowUp:
+      return "one row up";
+    case Path::OneRowDown:
+      return "one row down";
+    case Path::Full:
+      return "full";
   }
   return "?";
 }
@@ -77,8 +81,12 @@ TEST_F(HexDumpEvents, KeysMoveTheSelectionAndDragTheView) {
       {"Home from the end", {K::Key_End}, K::Key_Home, 0, 0, Path::Full},
       {"Page Down from row 0", {}, K::Key_PageDown, 12, 2, Path::Full},
       {"Page Up at row 0", {}, K::Key_PageUp, 0, 0, Path::None},
-      {"Page Up above the view", {K::Key_PageDown, K::Key_PageDown, K::Key_PageDown}, K::Key_PageUp,
-       24, 24, Path::Full},
+      {"Page Up above the view",
+       {K::Key_PageDown, K::Key_PageDown, K::Key_PageDown},
+       K::Key_PageUp,
+       24,
+       24,
+       Path::Full},
       {"Down on the last row", {K::Key_End}, K::Key_Down, 99, 89, Path::None},
       {"Up on row 0", {}, K::Key_Up, 0, 0, Path::None},
       {"Right does nothing", {K::Key_Down}, K::Key_Right, 1, 0, Path::None},
@@ -128,8 +136,10 @@ TEST_F(HexDumpEvents, ScrollBarMovesTheViewButNotTheSelection) {
     bar->setValue(c.start);
     ASSERT_EQ(hex->FirstVisibleRow(), c.start);
     trace.Clear();
-    if (c.action) bar->triggerAction(*c.action);
-    else bar->setValue(c.position);
+    if (c.action)
+      bar->triggerAction(*c.action);
+    else
+      bar->setValue(c.position);
     EXPECT_EQ(hex->FirstVisibleRow(), c.first);
     EXPECT_EQ(bar->value(), c.first);
     EXPECT_EQ(hex->SelectedRow(), 0);
@@ -172,8 +182,7 @@ TEST_F(HexDumpEvents, LeftClickSelectsTheRowUnderThePointer) {
     QTest::keyClick(hex, Qt::Key_Home);
     hex->verticalScrollBar()->setValue(c.scrolledTo);
     trace.Clear();
-    QTest::mouseClick(hex->viewport(), Qt::LeftButton, {},
-                      QPoint(40, c.y * hex->RowHeight() + 1));
+    QTest::mouseClick(hex->viewport(), Qt::LeftButton, {}, QPoint(40, c.y * hex->RowHeight() + 1));
     EXPECT_EQ(hex->SelectedRow(), c.selected);
     EXPECT_EQ(hex->FirstVisibleRow(), c.first);
     ExpectPath(c.path);
@@ -225,14 +234,17 @@ TEST_F(HexDumpEvents, AShorterBlockLeavesTheViewEmptyUntilSomethingMovesIt) {
     const char* name;
     std::function<void(THexDump*)> move;
   } ways[] = {
-      {"line down", [](THexDump* hex) {
+      {"line down",
+       [](THexDump* hex) {
          hex->verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
        }},
-      {"line up", [](THexDump* hex) {
+      {"line up",
+       [](THexDump* hex) {
          hex->verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
        }},
       {"key Up", [](THexDump* hex) { QTest::keyClick(hex, Qt::Key_Up); }},
-      {"left click", [](THexDump* hex) {
+      {"left click",
+       [](THexDump* hex) {
          QTest::mouseClick(hex->viewport(), Qt::LeftButton, {}, QPoint(40, 1));
        }},
   };

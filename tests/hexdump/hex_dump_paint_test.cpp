@@ -36,7 +36,8 @@ class HexDumpPaint : public HexDumpFixture {
   // Letters, so that every byte leaves ink in the character column.
   void ShowLetters(int length) {
     ShowBlock(length);
-    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>('A' + i % 26);
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+      bytes[i] = static_cast<std::uint8_t>('A' + i % 26);
   }
 
   QImage Grab() { return hex->viewport()->grab().toImage(); }
@@ -138,7 +139,8 @@ TEST_F(HexDumpPaint, ControlAndHighBytesStayInTheirCells) {
   const Columns columns = ColumnsFor(true);
   for (int row = 0; row < hex->RowsInView(); ++row) {
     SCOPED_TRACE(row);
-    for (int y = row * hex->RowHeight(); y < (row + 1) * hex->RowHeight() && y < image.height(); ++y)
+    for (int y = row * hex->RowHeight(); y < (row + 1) * hex->RowHeight() && y < image.height();
+         ++y)
       for (int x = columns.charLeft + 16 * columns.advance; x < image.width(); ++x)
         ASSERT_EQ(InkAt(image, x, y), Ink::None) << x << "," << y;
   }
