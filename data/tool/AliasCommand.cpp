@@ -72,6 +72,9 @@ Alias AliasFromOptions(const QString& name, const QStringList& rest) {
     alias.Database = Required(options, "database");
     alias.User = Required(options, "user");
     alias.SSLMode = options.value("sslmode", "prefer");
+    const QStringList modes = {"disable", "allow", "prefer", "require", "verify-ca", "verify-full"};
+    if (!modes.contains(alias.SSLMode))
+      throw UsageError("--sslmode takes one of " + modes.join(", "));
   } else {
     throw UsageError("--driver takes sqlite or postgresql");
   }
