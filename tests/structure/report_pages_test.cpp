@@ -1,0 +1,201 @@
+// The structure report's pages on real SQLite databases: what each band shows, which table is
+// on which page, what the print buttons leave behind, and a failure while the report runs.
+#include "report_fixture.h"
+
+namespace {
+
+using reporting::ImageItem;
+using reporting::Page;
+using reporting::PageModel;
+
+// A condition longer than the 221 bytes an engine descriptor could hold.
+const QString kLongCondition =
+    "note IS NOT NULL AND note <> 'aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa' AND "
+    "note <> 'bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb' AND "
+    "note <> 'cccccccccccccccccccccccccccccccccccccccccccccccccccccccccc' AND length(note) < 90";
+
+class ReportPagesTest : public ReportFixture {
+ protected:
+  void SetUp() override {
+    ReportFixture::SetUp();
+    const QByteArray script =
+        "CREATE TABLE alpha (id INTEGER PRIMARY KEY, name VARCHAR(30) NOT NULL, note TEXT);\n"
+        "CREATE UNIQUE INDEX ix_name ON alpha (name COLLATE NOCASE DESC);\n"
+        "CREATE INDEX ix_expr ON alpha (lower(note), length(name));\n"
+        "CREATE INDEX ix_part ON alpha (note) WHERE " + kLongCondition.toUtf8() + ";\n"
+        "CREATE TABLE beta (a INT, b BLOB);\n"
+        "CREATE TABLE gamma (x VARCHAR(5), y REAL);\n"
+        "CREATE INDEX ix_plain ON gamma (x, y);\n";
+    path = MakeDatabase("db", script.constData());
+    ShowTables("db", {"alpha", "beta", "gamma"});
+  }
+
+  // The texts each element printed on the pages, in order.
+  static QStringList Texts(const PageModel& model, const QString& element) {
+    QStringList texts;
+    for (const Page& page : model.pages) texts << page.TextsOf(element);
+    return texts;
+  }
+
+  // The tick images of the field band, by element position: (left, top) in mm.
+  static std::vector<QPointF> Ticks(const Page& page) {
+    std::vector<QPointF> ticks;
+    for (const auto& item : page.items)
+      if (const auto* image = std::get_if<ImageItem>(&item)) ticks.push_back(image->box.topLeft());
+    return ticks;
+  }
+
+  QString path;
+};
+
+TEST_F(ReportPagesTest, SelectedTableShowsItsFieldsAndIndexDefinitions) {
+  const PageModel model = PressPrint(frmTables->btnPrintThisStruct);
+  ASSERT_EQ(model.pages.size(), 1u);
+  const Page& page = model.pages[0];
+  EXPECT_EQ(page.TextOf("labTableName"), "alpha");
+  EXPECT_EQ(page.TextOf("labDatabase"), "Database: db");
+  EXPECT_EQ(page.TextOf("QRSysData2"), "1");
+  EXPECT_EQ(page.TextsOf("labFieldname"), QStringList({"id", "name", "note"}));
+  EXPECT_EQ(page.TextsOf("labType"), QStringList({"32-bit integer", "String", "Text memo"}));
+  EXPECT_EQ(page.TextsOf("labSize"), QStringList({"---", "30", "---"}));
+  EXPECT_EQ(page.TextsOf("QRLabel9"), QStringList({"Index Definitions"}));
+
+  struct IndexRow {
+    QString name, options, fields, expression, condition;
+  };
+  const IndexRow expected[] = {
+      {"<Primary>", "Primary   Unique   ", "id", "", ""},
+      {"ix_expr", "Expression   ", "", "lower(note), length(name)", ""},
+      {"ix_name", "Unique   Descending   Case-Insensitive", "name", "", ""},
+      {"ix_part", "<None>", "note", "", kLongCondition},
+  };
+  const QStringList names = page.TextsOf("labIndexName");
+  ASSERT_EQ(names.size(), std::size(expected));
+  for (int i = 0; i < names.size(); ++i) {
+    const IndexRow& row = expected[i];
+    EXPECT_EQ(names[i], row.name);
+    EXPECT_EQ(page.TextsOf("labIndexOptions")[i], row.options) << row.name.toStdString();
+    EXPECT_EQ(page.TextsOf("labIndexFields")[i], row.fields) << row.name.toStdString();
+    EXPECT_EQ(page.TextsOf("QRLabel15")[i], row.expression) << row.name.toStdString();
+    EXPECT_EQ(page.TextsOf("labFilterExpression")[i], row.condition) << row.name.toStdString();
+  }
+  EXPECT_GT(kLongCondition.size(), 221);
+
+  // Ticks: id is the key (indexed), name is required; nothing for note.
+  const double bandTop = 10 + 27.8 + 10.8;
+  const std::vector<QPointF> expectedTicks = {{10 + 167.2, bandTop + 2.1},
+                                              {10 + 148.2, bandTop + 10.6 + 2.1}};
+  const std::vector<QPointF> ticks = Ticks(page);
+  ASSERT_EQ(ticks.size(), expectedTicks.size());
+  for (std::size_t i = 0; i < ticks.size(); ++i) {
+    EXPECT_NEAR(ticks[i].x(), expectedTicks[i].x(), 1e-9);
+    EXPECT_NEAR(ticks[i].y(), expectedTicks[i].y(), 1e-9);
+  }
+}
+
+TEST_F(ReportPagesTest, TableWithoutIndexesHasNoIndexHeading) {
+  SelectTable(1);
+  frmTables->OpenSelectedTable(false);
+  const PageModel model = PressPrint(frmTables->btnPrintThisStruct);
+  ASSERT_EQ(model.pages.size(), 1u);
+  EXPECT_EQ(model.pages[0].TextOf("labTableName"), "beta");
+  EXPECT_EQ(model.pages[0].TextsOf("labFieldname"), QStringList({"a", "b"}));
+  EXPECT_TRUE(model.pages[0].TextOf("QRLabel9").isNull());
+  EXPECT_TRUE(model.pages[0].TextOf("QRLabel11").isNull());
+}
+
+TEST_F(ReportPagesTest, AllTablesEachOnItsOwnPagesWithRunningPageNumbers) {
+  // A fourth table with enough fields to need a second page of its own.
+  QByteArray wide = "CREATE TABLE delta (";
+  for (int i = 0; i < 30; ++i) wide += (i ? ", f" : "f") + QByteArray::number(i) + " INT";
+  Exec(path, wide + ");");
+  frmTables->lstTables->addItem("delta");
+  SelectTable(2);
+  frmTables->OpenSelectedTable(false);
+
+  int selectedWhilePreviewed = -1;
+  const PageModel model = PressPrint(frmTables->btnPrintAllStruct, [&](reporting::Preview&) {
+    selectedWhilePreviewed = SelectedTable();
+  });
+  QStringList headers;
+  for (std::size_t i = 0; i < model.pages.size(); ++i) {
+    EXPECT_EQ(model.pages[i].TextOf("QRSysData2"), QString::number(i + 1));
+    headers << model.pages[i].TextOf("labTableName");
+  }
+  EXPECT_EQ(headers, QStringList({"alpha", "beta", "gamma", "delta", "delta"}));
+  EXPECT_EQ(Texts(model, "labFieldname").mid(0, 7),
+            QStringList({"id", "name", "note", "a", "b", "x", "y"}));
+  EXPECT_EQ(model.pages[4].TextsOf("labFieldname").last(), "f29");
+  EXPECT_EQ(selectedWhilePreviewed, 3) << "the last table is selected while the preview is up";
+  // After the preview: the table selected before is selected again and its fields listed.
+  EXPECT_EQ(SelectedTable(), 2);
+  EXPECT_EQ(FieldListNames(), QStringList({"x", "y"}));
+  EXPECT_EQ(frmTables->tblInfo->TableName, "gamma");
+  EXPECT_TRUE(dialogs.Boxes.isEmpty());
+}
+
+TEST_F(ReportPagesTest, ThreeTablesLeaveTheThirdSelectedWhileThePreviewIsUp) {
+  int selectedWhilePreviewed = -1;
+  const PageModel model = PressPrint(frmTables->btnPrintAllStruct, [&](reporting::Preview&) {
+    selectedWhilePreviewed = SelectedTable();
+  });
+  ASSERT_EQ(model.pages.size(), 3u);
+  EXPECT_EQ(selectedWhilePreviewed, 2);
+  EXPECT_EQ(SelectedTable(), 0);
+  EXPECT_EQ(FieldListNames(), QStringList({"id", "name", "note"}));
+}
+
+TEST_F(ReportPagesTest, SelectedStructureReportsTheOpenTableOnlyAndReopensNothing) {
+  // The list's selection moves without a click: tblInfo stays open on alpha, and the report
+  // must read tblInfo as it is.
+  SelectTable(2);
+  const QStringList fieldsBefore = FieldListNames();
+  const PageModel model = PressPrint(frmTables->btnPrintThisStruct);
+  ASSERT_EQ(model.pages.size(), 1u);
+  EXPECT_EQ(model.pages[0].TextOf("labTableName"), "alpha");
+  EXPECT_EQ(SelectedTable(), 2);
+  EXPECT_EQ(frmTables->tblInfo->TableName, "alpha");
+  EXPECT_EQ(FieldListNames(), fieldsBefore);
+}
+
+TEST_F(ReportPagesTest, PrintingFromThePreviewStartsAgainWithTheFirstTable) {
+  SelectTable(1);
+  frmTables->OpenSelectedTable(false);
+  int printedPages = 0;
+  PressPrint(frmTables->btnPrintAllStruct, [&](reporting::Preview& preview) {
+    ASSERT_TRUE(preview.Print());
+    printedPages = preview.PageCount();
+  });
+  const QString text = PdfText(dir.filePath("printed.pdf"));
+  const QStringList pages = text.split(QChar('\f'), Qt::SkipEmptyParts);
+  ASSERT_EQ(pages.size(), printedPages);
+  const char* tables[] = {"alpha", "beta", "gamma"};
+  for (int i = 0; i < 3; ++i)
+    EXPECT_TRUE(pages[i].contains(QString("Table: ") + tables[i]) ||
+                pages[i].contains(QRegularExpression(QString("Table:\\s+") + tables[i])))
+        << pages[i].toStdString();
+  EXPECT_EQ(SelectedTable(), 1);
+}
+
+TEST_F(ReportPagesTest, TableDroppedMeanwhileIsReportedAndTheProgramCarriesOn) {
+  Exec(path, "DROP TABLE beta;");
+  bool previewShown = false;
+  PressPrint(frmTables->btnPrintAllStruct, [&](reporting::Preview&) { previewShown = true; });
+  EXPECT_FALSE(previewShown);
+  ASSERT_EQ(dialogs.Boxes.size(), 1);
+  EXPECT_EQ(dialogs.Boxes[0].Caption, "Brodex SQL query tool");
+  EXPECT_EQ(dialogs.Boxes[0].Icon, forms::MsgIcon::Error);
+  EXPECT_TRUE(dialogs.Boxes[0].Text.contains("beta")) << dialogs.Boxes[0].Text.toStdString();
+  // The steps after the preview did not run: the failing table stays selected.
+  EXPECT_EQ(SelectedTable(), 1);
+
+  // And the report still works afterwards.
+  SelectTable(2);
+  frmTables->OpenSelectedTable(false);
+  const PageModel model = PressPrint(frmTables->btnPrintThisStruct);
+  ASSERT_EQ(model.pages.size(), 1u);
+  EXPECT_EQ(model.pages[0].TextOf("labTableName"), "gamma");
+  EXPECT_EQ(dialogs.Boxes.size(), 1);
+}
+
+}  // namespace
