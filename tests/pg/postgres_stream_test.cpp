@@ -1,6 +1,6 @@
 // Streaming results: values as stored, the catalogue readable while a large result is half
-// read, closing that result by cancelling it (except inside the user's transaction), and
-// failures that arrive mid-stream.
+// read, closing that result without reading it to its end (and without ending the user's
+// transaction), statements no server-side cursor can hold, and failures that arrive mid-stream.
 #include "EngineFixture.h"
 #include "PgTestServer.h"
 
@@ -159,7 +159,7 @@ TEST_F(PostgresTest, StatementsNoCursorCanHoldStillStream) {
   EXPECT_EQ(Scalar(*connection_, "SELECT count(*) FROM made"), "3");
 }
 
-TEST_F(PostgresTest, CatalogueReadsWhileAMillionRowsStreamAndCloseCancels) {
+TEST_F(PostgresTest, CatalogueReadsWhileAMillionRowsStreamAndCloseStopsTheQuery) {
   connection_->Execute("CREATE SEQUENCE counter; CREATE TABLE other (x int PRIMARY KEY, y text)");
   auto* postgres = dynamic_cast<PostgresConnection*>(connection_.get());
   ASSERT_NE(postgres, nullptr);
@@ -175,12 +175,26 @@ TEST_F(PostgresTest, CatalogueReadsWhileAMillionRowsStreamAndCloseCancels) {
   EXPECT_EQ(postgres->LinkCount(), 2);
 
   cursor->Close();
-  // Every row the server produced took a number from the sequence: a drained result would
-  // have taken all million of them.
+  // Every row the server produced took a number from the sequence: a result read to its end
+  // would have taken all million of them.
   EXPECT_LT(Scalar(*connection_, "SELECT last_value FROM counter").toLongLong(), 1000000);
   // The link is free again: no third link for the next statement and stream.
   auto next = connection_->OpenCursor("SELECT 'again'");
   EXPECT_EQ(postgres->LinkCount(), 2);
+}
+
+TEST_F(PostgresTest, HalfReadStreamThatIsNoCursorIsCancelledNotDrained) {
+  connection_->Execute("CREATE SEQUENCE counter; CREATE TABLE made (a int)");
+  // Several statements cannot be one cursor: this text streams in single-row mode.
+  auto cursor = connection_->OpenCursor(
+      "INSERT INTO made VALUES (1);"
+      " SELECT nextval('counter') FROM generate_series(1, 1000000)");
+  RowStore rows(1);
+  EXPECT_TRUE(cursor->Fetch(rows, 1000));
+  cursor->Close();
+  EXPECT_LT(Scalar(*connection_, "SELECT last_value FROM counter").toLongLong(), 1000000);
+  // Cancelled, the statement text is undone as a whole, as it runs in one transaction.
+  EXPECT_EQ(Scalar(*connection_, "SELECT count(*) FROM made"), "0");
 }
 
 TEST_F(PostgresTest, ClosingInsideTheUsersTransactionKeepsTheTransaction) {

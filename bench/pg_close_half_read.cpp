@@ -1,0 +1,28 @@
+// Closing a query after 1,000 of its 1,000,000 rows, against opening the same query: a
+// half-read result is cancelled on the server, not read to its end.
+#include "pg_support.h"
+
+#include "data/TQuery.h"
+
+#include <QCoreApplication>
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  pgbench::Server server;
+  server.UseAlias();
+  data::Session::Default().OpenDatabase("bench").Execute(pgbench::CreateRowsSql("big", 1000000));
+
+  data::TQuery query;
+  query.DatabaseName = "bench";
+  query.SQL.Add("SELECT id, name, amount, created, note FROM big");
+  const double open = pgbench::MedianSeconds(9, [&] { query.Open(); }, [&] { query.Close(); });
+  query.Close();
+  const double close = pgbench::MedianSeconds(9, [&] { query.Close(); }, [&] {
+    query.Open();
+    query.MoveBy(999);
+  });
+  if (qEnvironmentVariableIsSet("BRODEX_BENCH_VERBOSE")) std::fprintf(stderr, "close %.3f ms, open %.3f ms\n", close * 1e3, open * 1e3);
+  pgbench::PrintRatio("pg_close_half_read", close, open, "2");
+  data::Session::Default().CloseDatabases();
+  return 0;
+}
