@@ -37,6 +37,9 @@ const std::array<const char*, 22> kFieldTypeNames = {
 
 enum DetailColumn { colFieldName, colType, colSize, colRequired, colPrimaryKey };
 
+// The field list's inner width in the window's first size, beside a vertical scroll bar.
+constexpr int kDetailFirstWidth = 328;
+
 }  // namespace
 
 TfrmTables::TfrmTables(QWidget* parent) : forms::TForm(parent), tblInfo(new data::TTable) {
@@ -109,8 +112,9 @@ void TfrmTables::CreateControls() {
   setTabOrder(BitBtn2, btnPrintThisStruct);
 }
 
-// "Field Name" gets room for usual names, "Type" fits the longest type name, "Required" its
-// header; "Size" and "Primary Key" have fixed widths. Adding rows does not refit them.
+// "Size" and "Primary Key" have their fixed widths and "Required" fits its header; "Field
+// Name" and "Type" share what is left of the list's first width, so all five columns show
+// without scrolling. Adding rows does not refit them; the user can drag the borders.
 void TfrmTables::CreateDetailColumns() {
   lvDetail->setHeaderLabels({QStringLiteral("Field Name"), QStringLiteral("Type"),
                              QStringLiteral("Size"), QStringLiteral("Required"),
@@ -123,15 +127,13 @@ void TfrmTables::CreateDetailColumns() {
   QHeaderView* header = lvDetail->header();
   header->setSectionsClickable(false);
   header->setStretchLastSection(false);
-  const QFontMetrics metrics(lvDetail->font());
-  const int padding = 16;
-  header->resizeSection(colFieldName, 130);
-  header->resizeSection(colType,
-                        metrics.horizontalAdvance(QStringLiteral("Variable bytes (binary)")) +
-                            padding);
+  const int requiredWidth =
+      QFontMetrics(header->font()).horizontalAdvance(QStringLiteral("Required")) + 12;
+  const int shared = kDetailFirstWidth - 40 - requiredWidth - 70;
+  header->resizeSection(colFieldName, shared * 47 / 100);
+  header->resizeSection(colType, shared - shared * 47 / 100);
   header->resizeSection(colSize, 40);
-  header->resizeSection(colRequired, metrics.horizontalAdvance(QStringLiteral("Required")) +
-                                         padding);
+  header->resizeSection(colRequired, requiredWidth);
   header->resizeSection(colPrimaryKey, 70);
 }
 

@@ -1,0 +1,114 @@
+// Renders the program's windows to PNG files, connected to the Sample alias of a throwaway
+// registry, so their look can be checked by eye. Dialogs are recorded, never shown.
+// To add a window: add one line to the table in Shots(); entries run in order, each
+// preparing the state it needs from the state the previous ones left.
+#include "app/Startup.h"
+#include "app/frmMain.h"
+#include "data/Session.h"
+#include "forms/Application.h"
+#include "forms/Fonts.h"
+#include "forms/ProgramIcon.h"
+#include "forms/RecordingDialogs.h"
+#include "forms/TListBox.h"
+#include "forms/TQApplication.h"
+#include "results/frmOutput.h"
+#include "structure/frmTables.h"
+
+#include <QDir>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+struct Shot {
+  QString file;                    // PNG name in the output folder
+  std::function<QWidget*()> show;  // brings the window into the state to picture
+};
+
+void Settle() {
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+}
+
+void SelectListItem(QListWidget* list, const QString& text) {
+  const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchExactly);
+  if (!found.isEmpty()) list->setCurrentItem(found.constFirst());
+}
+
+void ConnectTo(const QString& alias) {
+  SelectListItem(frmMain->lstAliases, alias);
+  frmMain->btnConnect->click();
+}
+
+void ShowTable(const QString& table) {
+  SelectListItem(frmTables->lstTables, table);
+  frmTables->lstTablesClick();
+}
+
+void RunResultStatement(const QString& sql) {
+  frmMain->memResultSQL->setPlainText(sql);
+  frmMain->btnExecSQLResult->click();
+}
+
+std::vector<Shot> Shots() {
+  return {
+      {"main-disconnected.png", [] { return frmMain; }},
+      {"main-connected.png",
+       [] {
+         ConnectTo("Sample");
+         frmMain->memResultSQL->setPlainText("SELECT * FROM Customers WHERE Balance < 0");
+         return frmMain;
+       }},
+      {"table-details.png", [] { return frmTables; }},
+      {"table-details-order-lines.png",
+       [] {
+         ShowTable("Order Lines");
+         return frmTables;
+       }},
+      {"results.png",
+       [] {
+         RunResultStatement("SELECT * FROM Customers");
+         return frmOutput;
+       }},
+  };
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  forms::TQApplication app(argc, argv);
+  forms::InstallFontSubstitutes();
+  QApplication::setFont(forms::BaseFont());
+  QApplication::setWindowIcon(forms::ProgramIcon());
+  const QString outputFolder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : "screenshots";
+  QDir().mkpath(outputFolder);
+
+  QTemporaryDir registry;
+  data::Session::Default().SetRegistryPath(registry.filePath("aliases.ini"));
+  forms::RecordingDialogs dialogs;
+  CreateWindowSet();
+  frmMain->Show();
+  Settle();
+
+  int failures = 0;
+  for (const Shot& shot : Shots()) {
+    dialogs.Boxes.clear();
+    QWidget* window = shot.show();
+    Settle();
+    for (const auto& box : dialogs.Boxes)
+      std::fprintf(stderr, "%s: box \"%s\": %s\n", qPrintable(shot.file), qPrintable(box.Caption),
+                   qPrintable(box.Text));
+    const QString path = QDir(outputFolder).filePath(shot.file);
+    if (!window || !window->grab().save(path)) {
+      std::fprintf(stderr, "%s: could not be written\n", qPrintable(path));
+      ++failures;
+      continue;
+    }
+    std::printf("%s\n", qPrintable(path));
+  }
+  DestroyWindowSet();
+  return failures == 0 ? 0 : 1;
+}
