@@ -43,7 +43,9 @@ void TfrmReport::CreatePageHeader() {
   QRShape1 = qrbPageHeader->AddShape("QRShape1", 2.1, 2.1, 185.5, 17.2, ShapeKind::Rectangle);
   QRLabel3 = Centred(qrbPageHeader->AddLabel("QRLabel3", 0, 4.2, "Table Structure Report",
                                              ReportFont("Times New Roman", 16, true, false, true)));
-  QRLabel3->SetFixedBox(54.8, 6.6, Qt::AlignHCenter);
+  // The layout's 54.8 mm box is narrower than the title in this face (56.2 mm): wrapped, the
+  // title would lose "Report". A wider box, centred like the narrow one, keeps it on one line.
+  QRLabel3->SetFixedBox(64.0, 6.6, Qt::AlignHCenter);
   QRLabel4 = qrbPageHeader->AddLabel("QRLabel4", 7.9, 5.3, "Date:", times12);
   QRSysData1 = qrbPageHeader->AddSystemData("QRSysData1", 17.5, 5.3, SystemDataKind::Date, times12);
   QRLabel5 = qrbPageHeader->AddLabel("QRLabel5", 160.3, 5.3, "Page:", times12);
