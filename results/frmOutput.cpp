@@ -152,6 +152,11 @@ void TfrmOutput::CreateBlobPanel() {
   for (QLabel* label : {Label2, Label3}) {
     label->setFont(NotBlobFont());
     label->setAlignment(Qt::AlignHCenter);
+    // The page is only ever shown with the tabs disabled; the notice must still read clearly.
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::Disabled, QPalette::WindowText,
+                     palette.color(QPalette::Active, QPalette::WindowText));
+    label->setPalette(palette);
   }
   noBlobLayout->addWidget(Label2, 0, Qt::AlignTop | Qt::AlignHCenter);
   noBlobLayout->addStretch(1);
