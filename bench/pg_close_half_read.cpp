@@ -15,14 +15,14 @@ int main(int argc, char** argv) {
   data::TQuery query;
   query.DatabaseName = "bench";
   query.SQL.Add("SELECT id, name, amount, created, note FROM big");
-  const double open = pgbench::MedianSeconds(9, [&] { query.Open(); }, [&] { query.Close(); });
-  query.Close();
-  const double close = pgbench::MedianSeconds(9, [&] { query.Close(); }, [&] {
-    query.Open();
-    query.MoveBy(999);
-  });
-  if (qEnvironmentVariableIsSet("BRODEX_BENCH_VERBOSE")) std::fprintf(stderr, "close %.3f ms, open %.3f ms\n", close * 1e3, open * 1e3);
-  pgbench::PrintRatio("pg_close_half_read", close, open, "2");
+  const double ratio = pgbench::MedianRatio(
+      9, [&] { query.Close(); }, [&] { query.Open(); },
+      [&] {
+        query.Open();
+        query.MoveBy(999);  // 1,000 rows read
+      },
+      [&] { query.Close(); });
+  pgbench::PrintRatio("pg_close_half_read", ratio, "2");
   data::Session::Default().CloseDatabases();
   return 0;
 }

@@ -52,11 +52,14 @@ int main(int argc, char** argv) {
   PGconn* raw = server.Raw();
 
   std::int64_t ours = 0, anchor = 0;
-  const double rawSeconds = pgbench::MedianSeconds(3, [&] { anchor = ReadRaw(raw); });
-  const double querySeconds = pgbench::MedianSeconds(3, [&] { ours = ReadThroughQuery(); });
+  const double ratio = pgbench::MedianRatio(
+      3, [&] { ours = ReadThroughQuery(); }, [&] { anchor = ReadRaw(raw); });
   PQfinish(raw);
-  if (ours != anchor) std::fprintf(stderr, "pg_fetch: read %lld bytes, raw %lld\n", (long long)ours, (long long)anchor);
-  pgbench::PrintRatio("pg_fetch", querySeconds, rawSeconds, "1.3");
+  if (ours != anchor) {
+    std::fprintf(stderr, "pg_fetch: read %lld bytes, raw loop %lld\n", static_cast<long long>(ours),
+                 static_cast<long long>(anchor));
+  }
+  pgbench::PrintRatio("pg_fetch", ratio, "1.3");
   data::Session::Default().CloseDatabases();
   return 0;
 }

@@ -8,11 +8,9 @@
 
 namespace {
 
-double OpenSeconds(const char* table) {
-  data::TQuery query;
+void SelectFrom(data::TQuery& query, const char* table) {
   query.DatabaseName = "bench";
   query.SQL.Add(QString("SELECT id, name, amount, created, note FROM %1").arg(table));
-  return pgbench::MedianSeconds(9, [&] { query.Open(); }, [&] { query.Close(); });
 }
 
 }  // namespace
@@ -25,9 +23,14 @@ int main(int argc, char** argv) {
   connection.Execute(pgbench::CreateRowsSql("big", 1000000));
   connection.Execute(pgbench::CreateRowsSql("small", 1000));
 
-  const double small = OpenSeconds("small");
-  const double big = OpenSeconds("big");
-  pgbench::PrintRatio("pg_open_scaling", big, small, "2");
+  data::TQuery big, small;
+  SelectFrom(big, "big");
+  SelectFrom(small, "small");
+  const double ratio = pgbench::MedianRatio(
+      9, [&] { big.Open(); }, [&] { small.Open(); }, [&] { big.Close(); }, [&] { small.Close(); });
+  big.Close();
+  small.Close();
+  pgbench::PrintRatio("pg_open_scaling", ratio, "2");
   data::Session::Default().CloseDatabases();
   return 0;
 }

@@ -93,22 +93,31 @@ class Server {
   std::vector<std::pair<QByteArray, QByteArray>> values_;
 };
 
-// Seconds of one call of `work`, the median of `rounds`; `prepare` runs untimed before each.
-inline double MedianSeconds(int rounds, const std::function<void()>& work,
-                            const std::function<void()>& prepare = [] {}) {
-  std::vector<double> times;
-  for (int round = 0; round < rounds; ++round) {
-    prepare();
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-  }
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
+// Seconds of one call of `work`; `prepare` runs untimed before it.
+inline double Seconds(const std::function<void()>& work, const std::function<void()>& prepare) {
+  prepare();
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-inline void PrintRatio(const char* name, double ours, double anchor, const char* target) {
-  std::printf("%s: %.2f (target ≤ %s)\n", name, ours / anchor, target);
+// The median over `rounds` of ours / anchor, the two timed back to back in each round so that
+// a busy moment of the machine weighs on both alike.
+inline double MedianRatio(int rounds, const std::function<void()>& ours,
+                          const std::function<void()>& anchor,
+                          const std::function<void()>& prepareOurs = [] {},
+                          const std::function<void()>& prepareAnchor = [] {}) {
+  std::vector<double> ratios;
+  for (int round = 0; round < rounds; ++round) {
+    const double anchorSeconds = Seconds(anchor, prepareAnchor);
+    ratios.push_back(Seconds(ours, prepareOurs) / anchorSeconds);
+  }
+  std::sort(ratios.begin(), ratios.end());
+  return ratios[ratios.size() / 2];
+}
+
+inline void PrintRatio(const char* name, double ratio, const char* target) {
+  std::printf("%s: %.2f (target ≤ %s)\n", name, ratio, target);
   std::fflush(stdout);
 }
 

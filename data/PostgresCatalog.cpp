@@ -154,6 +154,10 @@ QStringList ReadPostgresTableNames(PostgresLink& link) {
   return names;
 }
 
+QList<IndexDef> ReadPostgresIndexes(PostgresLink& link, const QString& tableName) {
+  return ReadIndexes(link, ResolveTable(link, tableName));
+}
+
 TableStructure ReadPostgresStructure(PostgresLink& link, const QString& tableName) {
   const QByteArray oid = ResolveTable(link, tableName);
   TableStructure structure;

@@ -16,4 +16,7 @@ QStringList ReadPostgresTableNames(PostgresLink& link);
 // schema-qualified one. Raises EDBEngineError when there is none.
 TableStructure ReadPostgresStructure(PostgresLink& link, const QString& tableName);
 
+// The index definitions alone, primary first, then by name.
+QList<IndexDef> ReadPostgresIndexes(PostgresLink& link, const QString& tableName);
+
 }  // namespace data

@@ -46,6 +46,10 @@ TableStructure PostgresConnection::ReadStructure(const QString& tableName) {
   return ReadPostgresStructure(*IdleLink(), tableName);
 }
 
+QList<IndexDef> PostgresConnection::ReadIndexes(const QString& tableName) {
+  return ReadPostgresIndexes(*IdleLink(), tableName);
+}
+
 void PostgresConnection::Execute(const QByteArray& sql) { IdleLink()->Exec(sql); }
 
 std::unique_ptr<Cursor> PostgresConnection::OpenCursor(const QByteArray& sql) {

@@ -24,6 +24,7 @@ class PostgresConnection : public Connection {
 
   QStringList TableNames() override;
   TableStructure ReadStructure(const QString& tableName) override;
+  QList<IndexDef> ReadIndexes(const QString& tableName) override;
   std::unique_ptr<Cursor> OpenCursor(const QByteArray& sql) override;
   void Execute(const QByteArray& sql) override;
 

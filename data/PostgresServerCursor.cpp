@@ -2,15 +2,20 @@
 
 #include "data/Exceptions.h"
 
-#include <algorithm>
-
 namespace data {
 
 namespace {
 
-constexpr int kFirstBatch = 64;    // Open reads about a screenful
-constexpr int kMinBatch = 1024;
-constexpr int kMaxBatch = 65536;
+// Open reads about a screenful. Later batches are small enough that libpq's result memory is
+// reused from batch to batch (measured here: batches of a few thousand rows read a million
+// rows markedly slower, paying for fresh memory each time) and large enough that round trips
+// stay a small part of the time.
+constexpr int kFirstBatch = 64;
+constexpr int kBatch = 512;
+
+PgResult FetchRows(PostgresLink& link, int rows) {
+  return link.Exec("FETCH FORWARD " + QByteArray::number(rows) + " FROM brodex_cursor");
+}
 
 void RollBack(PGconn* connection) {
   if (PQstatus(connection) == CONNECTION_OK) PgResult(PQexec(connection, "ROLLBACK"));
@@ -30,7 +35,7 @@ std::optional<PgResult> PostgresServerCursor::Declare(PostgresLink& link, const 
     return std::nullopt;
   }
   try {
-    return link.Exec("FETCH FORWARD " + QByteArray::number(kFirstBatch) + " FROM brodex_cursor");
+    return FetchRows(link, kFirstBatch);
   } catch (const EDBEngineError&) {
     RollBack(link.Handle());
     throw;
@@ -43,87 +48,51 @@ PostgresServerCursor::PostgresServerCursor(std::shared_ptr<PostgresLink> link,
     : link_(std::move(link)),
       columns_(std::move(columns)),
       copier_(std::move(binaryColumns)),
-      first_(std::move(firstBatch)) {
+      batch_(std::move(firstBatch)) {
   link_->streaming = true;
-  lastBatch_ = PQntuples(first_.get()) < kFirstBatch;
+  lastBatch_ = PQntuples(batch_.get()) < kFirstBatch;
 }
 
 PostgresServerCursor::~PostgresServerCursor() { Close(); }
 
-bool PostgresServerCursor::FirstBatchLeft() const {
-  return first_ && firstNext_ < PQntuples(first_.get());
+bool PostgresServerCursor::BatchLeft() const {
+  return batch_ && next_ < PQntuples(batch_.get());
 }
 
 bool PostgresServerCursor::Fetch(RowStore& into, int maxRows) {
   while (maxRows > 0) {
-    if (FirstBatchLeft()) {
-      copier_.Append(first_.get(), firstNext_++, into);
-    } else if (inBatch_) {
-      if (!ReadBatchRow(into)) continue;
+    if (BatchLeft()) {
+      copier_.Append(batch_.get(), next_++, into);
+      --maxRows;
     } else if (lastBatch_ || !link_) {
       break;
     } else {
-      first_.reset();
-      StartBatch();
-      continue;
+      ReadBatch();
     }
-    --maxRows;
-    ++delivered_;
   }
-  const bool more = FirstBatchLeft() || inBatch_ || !lastBatch_;
+  const bool more = BatchLeft() || !lastBatch_;
   if (!more && link_) EndTransaction("COMMIT");
-  return more && link_ != nullptr;
+  return more;
 }
 
-void PostgresServerCursor::StartBatch() {
-  batchSize_ = static_cast<int>(std::clamp<std::int64_t>(delivered_, kMinBatch, kMaxBatch));
-  batchRows_ = 0;
-  const QByteArray fetch = "FETCH FORWARD " + QByteArray::number(batchSize_) + " FROM brodex_cursor";
-  if (!PQsendQuery(link_->Handle(), fetch.constData())) Fail();
-  PQsetSingleRowMode(link_->Handle());
-  inBatch_ = true;
-}
-
-bool PostgresServerCursor::ReadBatchRow(RowStore& into) {
-  PgResult row(PQgetResult(link_->Handle()));
-  const ExecStatusType status = PQresultStatus(row.get());
-  if (status == PGRES_SINGLE_TUPLE) {
-    copier_.Append(row.get(), 0, into);
-    ++batchRows_;
-    return true;
+void PostgresServerCursor::ReadBatch() {
+  batch_.reset();
+  next_ = 0;
+  try {
+    batch_ = FetchRows(*link_, kBatch);
+  } catch (const EDBEngineError&) {
+    // A failing row, a terminated backend, a lost server.
+    lastBatch_ = true;
+    EndTransaction("ROLLBACK");
+    throw;
   }
-  if (status == PGRES_TUPLES_OK) {
-    DrainResults(link_->Handle());
-    inBatch_ = false;
-    lastBatch_ = batchRows_ < batchSize_;
-    return false;
-  }
-  // A failure mid-stream: a failing row, a terminated backend, a lost server.
-  const QString message = PostgresResultMessage(row.get(), link_->Handle());
-  row.reset();
-  DrainResults(link_->Handle());
-  inBatch_ = false;
-  lastBatch_ = true;
-  EndTransaction("ROLLBACK");
-  throw EDBEngineError(message);
-}
-
-void PostgresServerCursor::Fail() {
-  const QString message = PostgresResultMessage(nullptr, link_->Handle());
-  inBatch_ = false;
-  lastBatch_ = true;
-  EndTransaction("ROLLBACK");
-  throw EDBEngineError(message);
+  lastBatch_ = PQntuples(batch_.get()) < kBatch;
 }
 
 void PostgresServerCursor::Close() {
-  first_.reset();
+  batch_.reset();
   lastBatch_ = true;
-  if (!link_) return;
-  // The rest of the batch in flight is at most about as many rows as were read already.
-  if (inBatch_) DrainResults(link_->Handle());
-  inBatch_ = false;
-  EndTransaction("COMMIT");
+  if (link_) EndTransaction("COMMIT");
 }
 
 // Ends the cursor's transaction and frees the link. A link the server dropped needs no ending.

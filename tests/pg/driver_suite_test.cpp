@@ -119,6 +119,14 @@ TEST_P(EngineTest, IndexDefinitionsReadAlike) {
       EXPECT_EQ(got.Condition, want.condition);
     }
     EXPECT_EQ(structure.DefaultIndexKey, c.defaultKey);
+    // The refresh of the definitions alone reads the same.
+    const QList<IndexDef> refreshed = connection_->ReadIndexes("t");
+    ASSERT_EQ(refreshed.size(), structure.Indexes.size());
+    for (int i = 0; i < refreshed.size(); ++i) {
+      EXPECT_EQ(refreshed[i].Name, structure.Indexes[i].Name);
+      EXPECT_EQ(refreshed[i].Fields, structure.Indexes[i].Fields);
+      EXPECT_EQ(refreshed[i].Condition, structure.Indexes[i].Condition);
+    }
   }
 }
 
