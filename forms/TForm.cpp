@@ -8,6 +8,8 @@
 #include <QCloseEvent>
 #include <QHideEvent>
 #include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QShowEvent>
 
 namespace forms {
@@ -76,9 +78,23 @@ void TForm::changeEvent(QEvent* event) {
   }
 }
 
+namespace {
+
+// A multi-line editor takes every key for itself, Escape included, as it does in a dialog:
+// Escape while typing a statement must not press the window's cancel button.
+bool FocusWantsAllKeys(const QWidget* focus) {
+  return (qobject_cast<const QPlainTextEdit*>(focus) || qobject_cast<const QTextEdit*>(focus));
+}
+
+}  // namespace
+
 // Reaches the form only when the focused control left the key unused.
 void TForm::keyPressEvent(QKeyEvent* event) {
   const bool plainEscape = event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier;
+  if (plainEscape && FocusWantsAllKeys(focusWidget())) {
+    event->accept();
+    return;
+  }
   if (plainEscape && cancelButton_ && cancelButton_->isEnabled() && cancelButton_->isVisible()) {
     cancelButton_->click();
     event->accept();

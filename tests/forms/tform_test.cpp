@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -116,10 +117,12 @@ TEST_F(TFormTest, GuardedSignalHandlerReportsInsteadOfUnwindingThroughQt) {
 TEST_F(TFormTest, EscapePressesTheCancelButtonWhereTheFocusedControlLeavesIt) {
   auto* list = new QListWidget;
   auto* edit = new QLineEdit;
+  auto* memo = new QPlainTextEdit;
   auto* cancel = new QPushButton("Cancel");
   auto* layout = new QVBoxLayout(&form);
   layout->addWidget(list);
   layout->addWidget(edit);
+  layout->addWidget(memo);
   layout->addWidget(cancel);
   int clicks = 0;
   QObject::connect(cancel, &QPushButton::clicked, [&] { ++clicks; });
@@ -130,8 +133,12 @@ TEST_F(TFormTest, EscapePressesTheCancelButtonWhereTheFocusedControlLeavesIt) {
     QWidget* focus;
     Qt::KeyboardModifiers modifiers;
     int clicks;
-  } cases[] = {{list, Qt::NoModifier, 1}, {cancel, Qt::NoModifier, 2}, {list, Qt::ShiftModifier, 2}};
+  } cases[] = {{list, Qt::NoModifier, 1},
+               {cancel, Qt::NoModifier, 2},
+               {list, Qt::ShiftModifier, 2},
+               {memo, Qt::NoModifier, 2}};  // a multi-line editor keeps Escape
   for (const Case& c : cases) {
+    c.focus->setFocus();
     QTest::keyClick(c.focus, Qt::Key_Escape, c.modifiers);
     EXPECT_EQ(clicks, c.clicks);
   }
