@@ -27,14 +27,14 @@ class MainWindowTest : public ShellFixture {
     EXPECT_FALSE(frmMain->qryMain->Active());
   }
 
-  void ExpectConnectedTo(const QString& alias) {
+  void ExpectConnectedTo(const QString& alias, bool tablesShown = true) {
     EXPECT_EQ(frmMain->windowTitle(), "Brodex BDE SQL Vintor Thing - " + alias);
     EXPECT_EQ(frmMain->btnConnect->text(), "&Disconnect from database");
     EXPECT_FALSE(frmMain->lstAliases->isEnabled());
     EXPECT_EQ(forms::SelectedListItem(frmMain->lstAliases), alias);
     for (QWidget* control : StatementControls()) EXPECT_TRUE(control->isEnabled());
     EXPECT_EQ(frmMain->qryMain->DatabaseName, alias);
-    EXPECT_TRUE(frmTables->isVisible());
+    EXPECT_EQ(frmTables->isVisible(), tablesShown);
   }
 
   QList<QWidget*> StatementControls() {
@@ -129,6 +129,18 @@ TEST_F(MainWindowTest, DisconnectingKeepsTextsAndHidesTableDetails) {
   EXPECT_EQ(frmMain->labUpdateTime->text(), "3 ms");
   EXPECT_EQ(forms::SelectedListItem(frmMain->lstAliases), "Sample");
   EXPECT_EQ(frmMain->qryMain->DatabaseName, "Sample");
+}
+
+TEST_F(MainWindowTest, ClosingTableDetailsByHandKeepsTheConnection) {
+  StartProgram();
+  ConnectTo("Sample");
+  frmTables->close();
+  EXPECT_FALSE(frmTables->isVisible());
+  ExpectConnectedTo("Sample", false);
+  QTest::mouseClick(frmMain->btnConnect, Qt::LeftButton);
+  ConnectTo("Sample");
+  EXPECT_TRUE(frmTables->isVisible());
+  EXPECT_EQ(forms::ListItemIndex(frmTables->lstTables), 0);
 }
 
 TEST_F(MainWindowTest, FailureWhileListingTablesLeavesTheWindowExactlyDisconnected) {
