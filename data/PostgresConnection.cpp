@@ -30,6 +30,10 @@ PostgresConnection::PostgresConnection(const Alias& alias, const LoginPrompt& pr
 }
 
 std::shared_ptr<PostgresLink> PostgresConnection::IdleLink() {
+  // A transaction the user opened continues where it began.
+  for (const std::shared_ptr<PostgresLink>& link : links_) {
+    if (!link->streaming && InTransactionBlock(link->Handle())) return link;
+  }
   for (const std::shared_ptr<PostgresLink>& link : links_) {
     if (!link->streaming) {
       link->EnsureOpen();

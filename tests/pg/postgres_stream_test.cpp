@@ -235,3 +235,17 @@ TEST_F(PostgresTest, TerminatedBackendMidStreamFailsClearlyAndReconnects) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PostgresTest, TransactionBegunWhileAResultWasOpenContinuesAfterItCloses) {
+  auto cursor = connection_->OpenCursor("SELECT g FROM generate_series(1, 100000) g");
+  connection_->Execute("BEGIN; CREATE TABLE pending (a int)");
+  cursor->Close();
+  connection_->Execute("INSERT INTO pending VALUES (1)");  // sees the uncommitted table
+  EXPECT_EQ(Scalar(*connection_, "SELECT count(*) FROM pending"), "1");
+  connection_->Execute("ROLLBACK");
+  EXPECT_FALSE(connection_->TableNames().contains("pending"));
+}
+
+}  // namespace
