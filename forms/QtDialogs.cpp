@@ -25,9 +25,19 @@ QMessageBox::Icon BoxIcon(MsgIcon icon) {
   return QMessageBox::NoIcon;
 }
 
-// One dialog set up the same way for loading and saving; only the accept mode differs.
 bool RunFileDialog(FileDialogOptions& options, QFileDialog::AcceptMode mode) {
-  QFileDialog dialog(QApplication::activeWindow(), options.Title);
+  QFileDialog dialog(QApplication::activeWindow());
+  ConfigureFileDialog(dialog, options, mode);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+  options.FileName = dialog.selectedFiles().constFirst();
+  return true;
+}
+
+}  // namespace
+
+void ConfigureFileDialog(QFileDialog& dialog, const FileDialogOptions& options,
+                         QFileDialog::AcceptMode mode) {
+  dialog.setWindowTitle(options.Title);
   dialog.setOption(QFileDialog::DontUseNativeDialog, true);
   dialog.setAcceptMode(mode);
   dialog.setFileMode(options.MustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
@@ -39,12 +49,7 @@ bool RunFileDialog(FileDialogOptions& options, QFileDialog::AcceptMode mode) {
     dialog.setDirectory(previous.absolutePath());
     dialog.selectFile(previous.fileName());
   }
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
-  options.FileName = dialog.selectedFiles().constFirst();
-  return true;
 }
-
-}  // namespace
 
 QString FileFilterEntry(const QString& description, const QString& pattern) {
   QStringList patterns{pattern};

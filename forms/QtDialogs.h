@@ -4,6 +4,8 @@
 
 #include "forms/Dialogs.h"
 
+#include <QFileDialog>
+
 namespace forms {
 
 class QtDialogs : public DialogProvider {
@@ -14,6 +16,11 @@ class QtDialogs : public DialogProvider {
   bool PrinterSetup(QPrinter& printer) override;
   bool Login(const QString& alias, QString& user, QString& password) override;
 };
+
+// Sets up Qt's own file dialog from the options: title, one filter entry, the default
+// extension, the remembered file name, no overwrite question unless asked for.
+void ConfigureFileDialog(QFileDialog& dialog, const FileDialogOptions& options,
+                         QFileDialog::AcceptMode mode);
 
 // The file dialog's one filter entry, e.g. "Text File (*.TXT *.txt)": a name filter in the
 // dialog compares case-sensitively on Linux, so both spellings of the extension are listed.

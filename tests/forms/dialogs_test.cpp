@@ -1,7 +1,11 @@
 // The dialog provider switch, the recorder's answers and the pure helpers of the real dialogs.
+#include "forms/LoginDialog.h"
 #include "forms/QtDialogs.h"
 #include "forms/RecordingDialogs.h"
 
+#include <QDir>
+#include <QLineEdit>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -57,6 +61,33 @@ TEST(FileFilterEntry, ListsBothSpellingsOfTheExtension) {
   for (const Case& c : cases) {
     EXPECT_EQ(forms::FileFilterEntry(c.description, c.pattern), c.entry) << c.pattern;
   }
+}
+
+TEST(QtFileDialog, IsSetUpFromTheOptions) {
+  QTemporaryDir folder;
+  const QString previous = folder.filePath("last.TXT");
+  FileDialogOptions save{"Save SQL as", "Text file", "*.TXT", "TXT", previous, true, false, false};
+  QFileDialog dialog;
+  forms::ConfigureFileDialog(dialog, save, QFileDialog::AcceptSave);
+
+  EXPECT_EQ(dialog.windowTitle(), "Save SQL as");
+  EXPECT_TRUE(dialog.testOption(QFileDialog::DontUseNativeDialog));
+  EXPECT_TRUE(dialog.testOption(QFileDialog::DontConfirmOverwrite));
+  EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptSave);
+  EXPECT_EQ(dialog.fileMode(), QFileDialog::AnyFile);  // need not exist
+  EXPECT_EQ(dialog.nameFilters(), QStringList{"Text file (*.TXT *.txt)"});
+  EXPECT_EQ(dialog.defaultSuffix(), "TXT");
+  EXPECT_EQ(dialog.directory().absolutePath(), QDir(folder.path()).absolutePath());
+  EXPECT_EQ(dialog.selectedFiles(), QStringList{previous});
+}
+
+TEST(LoginDialog, MasksThePasswordAndOffersTheKnownUser) {
+  forms::LoginDialog dialog("Sales", "alice");
+  EXPECT_EQ(dialog.windowTitle(), "Database Login");
+  EXPECT_EQ(dialog.edtPassword->echoMode(), QLineEdit::Password);
+  EXPECT_EQ(dialog.UserName(), "alice");
+  dialog.edtPassword->setText("secret");
+  EXPECT_EQ(dialog.Password(), "secret");
 }
 
 TEST(DisplayLineBreaks, TurnsEveryCarriageReturnIntoOneLineBreak) {
