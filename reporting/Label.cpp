@@ -1,7 +1,5 @@
 #include "reporting/Label.h"
 
-#include "reporting/TextMeasure.h"
-
 #include <algorithm>
 
 namespace reporting {
@@ -19,22 +17,28 @@ QString Label::TextToPrint(const PrintContext&) {
   return value;
 }
 
+FontMeasure& Label::Measure() {
+  if (!measure_ || !(measure_->Font() == Font)) measure_ = std::make_unique<FontMeasure>(Font);
+  return *measure_;
+}
+
 void Label::Print(const PrintContext& context) {
   const QString text = TextToPrint(context);
-  const double lineHeight = TextMeasure::LineHeightMm(Font);
+  FontMeasure& measure = Measure();
+  const double lineHeight = measure.LineHeightMm();
   QStringList lines;
   double width = 0;
   double height = 0;
   if (FixedSize) {
     width = FixedWidth;
     height = FixedHeight;
-    lines = TextMeasure::WrapMm(Font, text, width);
+    lines = measure.WrapMm(text, width);
     // The box never grows: only the lines that fit wholly inside it print.
     const int fitting = std::max(0, static_cast<int>((height + 1e-9) / lineHeight));
     if (lines.size() > fitting) lines = lines.mid(0, fitting);
   } else {
     lines = {text};
-    width = TextMeasure::WidthMm(Font, text);
+    width = measure.WidthMm(text);
     height = lineHeight;
   }
   const double left = PaperLeft(context, width);

@@ -4,10 +4,12 @@
 #pragma once
 
 #include "reporting/Element.h"
+#include "reporting/TextMeasure.h"
 
 #include <QColor>
 #include <QFont>
 #include <functional>
+#include <memory>
 
 namespace reporting {
 
@@ -35,6 +37,11 @@ class Label : public Element {
  protected:
   // The text to print this time; system-data fields supply their own.
   virtual QString TextToPrint(const PrintContext& context);
+
+ private:
+  FontMeasure& Measure();
+
+  std::unique_ptr<FontMeasure> measure_;  // for Font; rebuilt when Font changes
 };
 
 }  // namespace reporting

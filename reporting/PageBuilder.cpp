@@ -6,6 +6,7 @@ namespace reporting {
 
 namespace {
 constexpr double kTolerance = 1e-6;  // mm: rounding of summed band heights
+constexpr std::size_t kItemsPerPage = 128;  // a full page of a typical report, to grow once
 }
 
 PageBuilder::PageBuilder(PageModel& model, const PageSettings& settings, Band* pageHeader,
@@ -15,6 +16,7 @@ PageBuilder::PageBuilder(PageModel& model, const PageSettings& settings, Band* p
 void PageBuilder::StartPage() {
   model_.pages.emplace_back();
   model_.pages.back().number = PageNumber();
+  model_.pages.back().items.reserve(kItemsPerPage);
   y_ = settings_.topMargin;
   pageHasBody_ = false;
   if (pageHeader_ && pageHeader_->WantsToPrint()) {

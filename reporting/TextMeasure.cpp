@@ -68,4 +68,23 @@ QStringList TextMeasure::WrapMm(const QFont& font, const QString& text, double w
   return lines;
 }
 
+FontMeasure::FontMeasure(const QFont& font)
+    : font_(font),
+      metrics_(font, &MeasuringDevice()),
+      lineHeight_(metrics_.height() * kMmPerDot) {}
+
+double FontMeasure::WidthMm(const QString& text) {
+  if (auto found = widths_.constFind(text); found != widths_.constEnd()) return *found;
+  if (widths_.size() >= kMaxCachedWidths) widths_.clear();
+  const double width = metrics_.horizontalAdvance(text) * kMmPerDot;
+  widths_.insert(text, width);
+  return width;
+}
+
+QStringList FontMeasure::WrapMm(const QString& text, double widthMm) {
+  if (!text.contains(QChar('\n')) && !text.contains(QChar('\r')) && WidthMm(text) <= widthMm)
+    return {text};
+  return TextMeasure::WrapMm(font_, text, widthMm);
+}
+
 }  // namespace reporting

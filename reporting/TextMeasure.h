@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QFont>
+#include <QFontMetricsF>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -17,6 +19,27 @@ class TextMeasure {
   // Breaks text into lines no wider than widthMm, at word boundaries where there are any
   // (a word longer than the line is broken anywhere). Line breaks in the text are kept.
   static QStringList WrapMm(const QFont& font, const QString& text, double widthMm);
+};
+
+// Measurements in one font, with the widths of texts already seen kept: a report prints the
+// same captions and values over and over, and shaping text is the costly part of a layout.
+class FontMeasure {
+ public:
+  explicit FontMeasure(const QFont& font);
+
+  const QFont& Font() const { return font_; }
+  double WidthMm(const QString& text);
+  double LineHeightMm() const { return lineHeight_; }
+  // As TextMeasure::WrapMm.
+  QStringList WrapMm(const QString& text, double widthMm);
+
+ private:
+  static constexpr int kMaxCachedWidths = 512;
+
+  QFont font_;
+  QFontMetricsF metrics_;
+  double lineHeight_;
+  QHash<QString, double> widths_;
 };
 
 }  // namespace reporting
