@@ -31,6 +31,7 @@ TEST_F(StartupTest, ReportWindowFailureIsShownAsInformationAndReportsStayOff) {
                              "available.\rNo default printer"},
       {"", "Error initialising reports. The structure listing will not be available.\r"},
   };
+  TfrmReport* const created = frmReport;  // the report unit still owns it: put back below
   for (const Case& c : cases) {
     dialogs.Boxes.clear();
     ReportsAvailable = true;
@@ -42,16 +43,16 @@ TEST_F(StartupTest, ReportWindowFailureIsShownAsInformationAndReportsStayOff) {
     EXPECT_EQ(dialogs.Boxes[0].Icon, forms::MsgIcon::Information);
     EXPECT_EQ(dialogs.Boxes[0].Text, QString::fromUtf8(c.text));
   }
+  frmReport = created;
 }
 
 TEST_F(StartupTest, ReportWindowSuccessMakesReportsAvailableSilently) {
   ReportsAvailable = false;
-  TfrmReport* const made = reinterpret_cast<TfrmReport*>(&dialogs);  // only compared, never used
-  CreateReportWindow([&] { return made; });
+  CreateReportWindow(CreateReportForm);
   EXPECT_TRUE(ReportsAvailable);
-  EXPECT_EQ(frmReport, made);
+  EXPECT_NE(frmReport, nullptr);
+  EXPECT_FALSE(frmReport->isVisible());
   EXPECT_TRUE(dialogs.Boxes.isEmpty());
-  frmReport = nullptr;
 }
 
 TEST_F(StartupTest, ReportWindowFailureOfAnotherKindIsNotHandledThere) {
