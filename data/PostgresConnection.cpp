@@ -29,13 +29,18 @@ PostgresConnection::PostgresConnection(const Alias& alias, const LoginPrompt& pr
   links_.push_back(std::make_shared<PostgresLink>(login_.Connect()));
 }
 
-std::shared_ptr<PostgresLink> PostgresConnection::IdleLink() {
-  // A transaction the user opened continues where it began.
+std::shared_ptr<PostgresLink> PostgresConnection::IdleLink(Use use) {
+  // A transaction the user opened continues where it began; the catalogue is read there too
+  // (it shows the transaction's own tables), unless a failure has aborted it.
   for (const std::shared_ptr<PostgresLink>& link : links_) {
-    if (!link->streaming && InTransactionBlock(link->Handle())) return link;
+    if (link->streaming) continue;
+    const PGTransactionStatusType status = PQtransactionStatus(link->Handle());
+    if (status == PQTRANS_INTRANS || (status == PQTRANS_INERROR && use == Use::Statement)) {
+      return link;
+    }
   }
   for (const std::shared_ptr<PostgresLink>& link : links_) {
-    if (!link->streaming) {
+    if (!link->streaming && PQtransactionStatus(link->Handle()) != PQTRANS_INERROR) {
       link->EnsureOpen();
       return link;
     }
@@ -44,20 +49,22 @@ std::shared_ptr<PostgresLink> PostgresConnection::IdleLink() {
   return links_.back();
 }
 
-QStringList PostgresConnection::TableNames() { return ReadPostgresTableNames(*IdleLink()); }
+QStringList PostgresConnection::TableNames() {
+  return ReadPostgresTableNames(*IdleLink(Use::Catalogue));
+}
 
 TableStructure PostgresConnection::ReadStructure(const QString& tableName) {
-  return ReadPostgresStructure(*IdleLink(), tableName);
+  return ReadPostgresStructure(*IdleLink(Use::Catalogue), tableName);
 }
 
 QList<IndexDef> PostgresConnection::ReadIndexes(const QString& tableName) {
-  return ReadPostgresIndexes(*IdleLink(), tableName);
+  return ReadPostgresIndexes(*IdleLink(Use::Catalogue), tableName);
 }
 
-void PostgresConnection::Execute(const QByteArray& sql) { IdleLink()->Exec(sql); }
+void PostgresConnection::Execute(const QByteArray& sql) { IdleLink(Use::Statement)->Exec(sql); }
 
 std::unique_ptr<Cursor> PostgresConnection::OpenCursor(const QByteArray& sql) {
-  std::shared_ptr<PostgresLink> link = IdleLink();
+  std::shared_ptr<PostgresLink> link = IdleLink(Use::Statement);
   // A cursor's own transaction cannot start inside the user's: there the rows stream instead.
   if (!InTransactionBlock(link->Handle())) {
     if (std::optional<PgResult> first = PostgresServerCursor::Declare(*link, sql)) {
@@ -144,7 +151,7 @@ void PostgresConnection::LookUpTypes(const PGresult* result) {
     }
   }
   if (unknown.isEmpty()) return;
-  PgResult rows = IdleLink()->ExecParams(kTypesSql, {"{" + unknown.join(',') + "}"});
+  PgResult rows = IdleLink(Use::Catalogue)->ExecParams(kTypesSql, {"{" + unknown.join(',') + "}"});
   for (int row = 0; row < PQntuples(rows.get()); ++row) {
     PostgresType type;
     type.name = PQgetvalue(rows.get(), row, 1);

@@ -32,7 +32,8 @@ class PostgresConnection : public Connection {
   int LinkCount() const { return static_cast<int>(links_.size()); }
 
  private:
-  std::shared_ptr<PostgresLink> IdleLink();
+  enum class Use { Statement, Catalogue };
+  std::shared_ptr<PostgresLink> IdleLink(Use use);
   struct Columns {
     QList<FieldDef> fields;
     QVector<bool> binary;  // bytea columns

@@ -244,6 +244,10 @@ TEST_F(PostgresTest, TransactionBegunWhileAResultWasOpenContinuesAfterItCloses) 
   cursor->Close();
   connection_->Execute("INSERT INTO pending VALUES (1)");  // sees the uncommitted table
   EXPECT_EQ(Scalar(*connection_, "SELECT count(*) FROM pending"), "1");
+  EXPECT_TRUE(connection_->TableNames().contains("pending"));
+  // A failure aborts the transaction; the catalogue stays readable until the user ends it.
+  EXPECT_THROW(connection_->Execute("INSERT INTO pending VALUES ('not a number')"), EDBEngineError);
+  EXPECT_NO_THROW(connection_->TableNames());
   connection_->Execute("ROLLBACK");
   EXPECT_FALSE(connection_->TableNames().contains("pending"));
 }
