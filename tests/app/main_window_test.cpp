@@ -81,6 +81,7 @@ TEST_F(MainWindowTest, ConnectsByButtonReturnAndDoubleClick) {
   };
   StartProgram();
   for (const auto& connect : ways) {
+    frmMain->memResultSQL->setPlainText("SELECT * FROM Orders");  // as loaded while disconnected
     frmMain->memUpdateSQL->setPlainText("text left from before");
     connect();
     ExpectConnectedTo("Sample");
