@@ -81,6 +81,7 @@ bool Preview::Generate() {
   PageModel model;
   if (!GenerateInto(model, tr("Generating page %1..."))) return false;
   model_ = std::move(model);
+  labStatus_->setText(model_.title);
   current_ = model_.pages.empty() ? 0 : 1;
   RefreshPage();
   return true;
@@ -109,7 +110,7 @@ void Preview::SetBusy(bool busy) {
   for (QPushButton* button : std::as_const(buttons_))
     if (button->objectName() != QLatin1String("btnClose")) button->setEnabled(!busy);
   if (!options_.printer) btnPrint_->setEnabled(false);
-  if (!busy) labStatus_->setText(model_.title);
+  if (!busy) labStatus_->setText(model_.title);  // the run's page count is no news any more
 }
 
 QString Preview::PageCountText() const {

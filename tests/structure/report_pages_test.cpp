@@ -198,4 +198,13 @@ TEST_F(ReportPagesTest, TableDroppedMeanwhileIsReportedAndTheProgramCarriesOn) {
   EXPECT_EQ(dialogs.Boxes.size(), 1);
 }
 
+TEST_F(ReportPagesTest, AllTablesOnAnEmptyListIsReportedAsTheListError) {
+  frmTables->lstTables->clear();
+  bool previewShown = false;
+  PressPrint(frmTables->btnPrintAllStruct, [&](reporting::Preview&) { previewShown = true; });
+  EXPECT_FALSE(previewShown);
+  ASSERT_EQ(dialogs.Boxes.size(), 1);
+  EXPECT_EQ(dialogs.Boxes[0].Text, "List index out of bounds (-1)");  // ")" gets no full stop
+}
+
 }  // namespace

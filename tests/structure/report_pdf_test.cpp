@@ -23,14 +23,19 @@ TEST_F(ReportPdfTest, SampleDatabaseReportHasEveryTableFieldAndIndex) {
   ShowTables("Sample", tables);
 
   const QString pdf = dir.filePath("sample-report.pdf");
+  const QString screenshots = qEnvironmentVariable("BRODEX_SCREENSHOTS");
   PressPrint(frmTables->btnPrintAllStruct, [&](reporting::Preview& preview) {
     preview.SaveAsPdf(pdf);
+    if (screenshots.isEmpty()) return;
+    QDir().mkpath(screenshots);
+    preview.resize(760, 900);
+    preview.NextPage();
+    preview.grab().save(screenshots + "/report-preview.png");
   });
   ASSERT_TRUE(dialogs.Boxes.isEmpty()) << dialogs.Boxes.value(0).Text.toStdString();
-  if (const QString folder = qEnvironmentVariable("BRODEX_SCREENSHOTS"); !folder.isEmpty()) {
-    QDir().mkpath(folder);
-    QFile::remove(folder + "/structure-report.pdf");
-    QFile::copy(pdf, folder + "/structure-report.pdf");
+  if (!screenshots.isEmpty()) {
+    QFile::remove(screenshots + "/structure-report.pdf");
+    QFile::copy(pdf, screenshots + "/structure-report.pdf");
   }
   const QString text = Words(PdfText(pdf));
   ASSERT_FALSE(text.isEmpty());
