@@ -9,11 +9,13 @@
 #include "forms/Fonts.h"
 #include "forms/ProgramIcon.h"
 #include "forms/RecordingDialogs.h"
+#include "forms/TDBGrid.h"
 #include "forms/TListBox.h"
 #include "forms/TQApplication.h"
 #include "results/frmOutput.h"
 #include "structure/frmTables.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -53,6 +55,16 @@ void RunResultStatement(const QString& sql) {
   frmMain->btnExecSQLResult->click();
 }
 
+// The results window with its BLOB panel open on the grid's cell at (row, column). Closed
+// first, so that showing it again offers the panel for the new result's large columns.
+QWidget* ResultsWithBlobPanel(const QString& sql, int row, int column) {
+  frmOutput->Close();
+  RunResultStatement(sql);
+  forms::TDBGrid* grid = frmOutput->grdOutput;
+  grid->setCurrentIndex(grid->model()->index(row, column));
+  return frmOutput;
+}
+
 std::vector<Shot> Shots() {
   return {
       {"main-disconnected.png", [] { return frmMain; }},
@@ -72,6 +84,14 @@ std::vector<Shot> Shots() {
        [] {
          RunResultStatement("SELECT * FROM Customers");
          return frmOutput;
+       }},
+      {"results-blob-text.png",
+       [] {
+         return ResultsWithBlobPanel("SELECT OrderNo, Total, Comment FROM Orders", 0, 2);
+       }},
+      {"results-blob-hex.png",
+       [] {
+         return ResultsWithBlobPanel("SELECT Name, Kind, Content FROM Attachments", 1, 2);
        }},
   };
 }
