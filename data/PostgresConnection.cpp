@@ -61,7 +61,7 @@ QList<IndexDef> PostgresConnection::ReadIndexes(const QString& tableName) {
   return ReadPostgresIndexes(*IdleLink(Use::Catalogue), tableName);
 }
 
-void PostgresConnection::Execute(const QByteArray& sql) { IdleLink(Use::Statement)->Exec(sql); }
+void PostgresConnection::Execute(const QByteArray& sql) { IdleLink(Use::Statement)->Run(sql); }
 
 std::unique_ptr<Cursor> PostgresConnection::OpenCursor(const QByteArray& sql) {
   std::shared_ptr<PostgresLink> link = IdleLink(Use::Statement);

@@ -33,6 +33,24 @@ PgResult PostgresLink::Exec(const QByteArray& sql) {
   return result;
 }
 
+void PostgresLink::Run(const QByteArray& sql) {
+  EnsureOpen();
+  if (!PQsendQuery(connection_, sql.constData())) {
+    throw EDBEngineError(PostgresResultMessage(nullptr, connection_));
+  }
+  PQsetSingleRowMode(connection_);
+  PgResult failure;
+  while (PgResult result{PQgetResult(connection_)}) {
+    const ExecStatusType status = PQresultStatus(result.get());
+    if (IsCopy(status)) {
+      AbandonCopy(connection_, status);
+    } else if (IsFailure(status) && !failure) {
+      failure = std::move(result);
+    }
+  }
+  if (failure) RaisePostgresError(failure.get(), connection_);
+}
+
 PgResult PostgresLink::ExecParams(const char* sql, const QList<QByteArray>& parameters) {
   EnsureOpen();
   std::vector<const char*> values;
