@@ -200,7 +200,7 @@ void Preview::resizeEvent(QResizeEvent* event) {
 }
 
 void RunPreview(Report& report, const PreviewOptions& options) {
-  Preview preview(report, options);
+  Preview preview(report, options, options.owner);
   if (PreviewHook()) {
     if (preview.Generate()) PreviewHook()(preview);
     preview.RethrowPendingFailure();

@@ -23,6 +23,8 @@ struct PreviewOptions {
   std::function<bool(QPrinter&)> choosePrinter;
   // Asks for the PDF file name; an empty name cancels. Unset: the standard file dialog.
   std::function<QString()> choosePdfFile;
+  // The window the preview belongs to: it stays above it (also above a stay-on-top owner).
+  QWidget* owner = nullptr;
 };
 
 class Preview : public QWidget {

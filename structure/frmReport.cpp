@@ -214,6 +214,7 @@ QString TfrmReport::IndexOptionsText(data::IndexOptions Options) {
 void TfrmReport::Preview() {
   reporting::PreviewOptions options;
   options.printer = &forms::CurrentPrinter();
+  options.owner = frmTables;
   options.choosePdfFile = [] {
     forms::FileDialogOptions dialog;
     dialog.Title = QStringLiteral("Save as PDF");
