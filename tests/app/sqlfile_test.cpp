@@ -96,13 +96,15 @@ TEST_F(SqlFileOnDisk, EmptyTextMakesAnEmptyFile) {
   EXPECT_EQ(QFile(path).size(), 0);
 }
 
-TEST_F(SqlFileOnDisk, MissingFileCannotBeOpened) {
-  const QString path = Path("missing.TXT");
-  try {
-    sqlfile::ReadSqlFile(path);
-    FAIL() << "no failure";
-  } catch (const data::EFOpenError& e) {
-    EXPECT_EQ(e.Message, "Cannot open file " + path);
+TEST_F(SqlFileOnDisk, MissingFileOrFolderCannotBeOpened) {
+  ASSERT_TRUE(QDir().mkdir(Path("folder.TXT")));
+  for (const QString& path : {Path("missing.TXT"), Path("folder.TXT")}) {
+    try {
+      sqlfile::ReadSqlFile(path);
+      FAIL() << "no failure for " << path.toStdString();
+    } catch (const data::EFOpenError& e) {
+      EXPECT_EQ(e.Message, "Cannot open file " + path);
+    }
   }
 }
 
