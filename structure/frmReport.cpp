@@ -215,6 +215,8 @@ void TfrmReport::Preview() {
   reporting::PreviewOptions options;
   options.printer = &forms::CurrentPrinter();
   options.owner = frmTables;
+  // The printer dialog first: the user picks the printer and may still cancel.
+  options.choosePrinter = [](QPrinter& printer) { return forms::Dialogs().PrinterSetup(printer); };
   options.choosePdfFile = [] {
     forms::FileDialogOptions dialog;
     dialog.Title = QStringLiteral("Save as PDF");

@@ -166,6 +166,7 @@ TEST_F(ReportPagesTest, PrintingFromThePreviewStartsAgainWithTheFirstTable) {
     ASSERT_TRUE(preview.Print());
     printedPages = preview.PageCount();
   });
+  EXPECT_EQ(dialogs.PrinterSetups, 1) << "the printer is chosen before printing";
   const QString text = PdfText(dir.filePath("printed.pdf"));
   const QStringList pages = text.split(QChar('\f'), Qt::SkipEmptyParts);
   ASSERT_EQ(pages.size(), printedPages);
