@@ -8,6 +8,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <unistd.h>
 
@@ -63,7 +65,12 @@ ScriptServer::ScriptServer(const QString& infoFile) : infoFile_(infoFile) {
   info_ = ReadInfo(infoFile_, &dataDir_);
 }
 
-ScriptServer::~ScriptServer() { RunScript({"stop", infoFile_}); }
+// Runs at exit too, after the application object is gone, where QProcess no longer works.
+ScriptServer::~ScriptServer() {
+  const QByteArray command = QByteArray("'") + BRODEX_PG_TEST_SCRIPT + "' stop '" +
+                             infoFile_.toUtf8() + "' >/dev/null 2>&1";
+  if (std::system(command.constData()) != 0) std::fprintf(stderr, "pg-test-server stop failed\n");
+}
 
 void ScriptServer::Stop() {
   RunAsOwner({kBin + "pg_ctl", "-D", dataDir_, "-m", "fast", "-w", "stop"});
@@ -80,8 +87,9 @@ void ScriptServer::Restart() {
 bool ServerBinariesPresent() { return QFileInfo::exists(kBin + "initdb"); }
 
 const ServerInfo& Server() {
-  static std::unique_ptr<ScriptServer> own;
+  // Destroyed in reverse order: the server stops while its info file still exists.
   static std::unique_ptr<QTemporaryDir> ownDir;
+  static std::unique_ptr<ScriptServer> own;
   static ServerInfo info;
   if (info.port != 0) return info;
   QString ignored;
