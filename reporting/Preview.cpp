@@ -149,10 +149,14 @@ void Preview::RefreshPage() {
 
 bool Preview::Print() {
   if (!options_.printer) return false;
-  if (options_.choosePrinter && !options_.choosePrinter(*options_.printer)) return false;
+  QPrinter& printer = *options_.printer;
+  printer.setCopyCount(report_.Printer.copies);
+  printer.setDuplex(report_.Printer.duplex ? QPrinter::DuplexAuto : QPrinter::DuplexNone);
+  printer.setPrintRange(QPrinter::AllPages);
+  if (options_.choosePrinter && !options_.choosePrinter(printer)) return false;
   PageModel printed;
   if (!GenerateInto(printed, tr("Printing page %1..."))) return false;
-  PageRenderer::RenderDocument(*options_.printer, printed);
+  PageRenderer::RenderDocument(printer, printed);
   return true;
 }
 

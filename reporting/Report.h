@@ -31,6 +31,12 @@ struct PageSettings {
   double BodyBottom() const { return paperSize.height() - bottomMargin; }
 };
 
+// What a print of the report asks of the printer, before the user's own choice.
+struct PrinterSettings {
+  int copies = 1;
+  bool duplex = false;
+};
+
 // Misuse of the report layer itself (not a failure of a hook, which travels out unchanged).
 class ReportError : public std::runtime_error {
  public:
@@ -48,6 +54,7 @@ class Report {
 
   QString Title;
   PageSettings Page;
+  PrinterSettings Printer;
   QFont DefaultFont{QStringLiteral("Arial"), 10};
 
   // Once per generation, before page 1; printReport is true on entry, false prints nothing.
