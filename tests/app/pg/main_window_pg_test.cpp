@@ -1,0 +1,180 @@
+// The main window over PostgreSQL aliases whose server wants a password that libpq does not
+// have: the "Database Login" dialog answers it once per run, and a refused, cancelled or
+// unreachable login leaves the window exactly disconnected and still usable.
+#include "ShellFixture.h"
+
+#include "PgTestServer.h"
+
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <optional>
+
+namespace {
+
+using forms::MsgIcon;
+
+// Records, beside the alias, the user name the login dialog was opened with.
+class LoginRecorder : public forms::RecordingDialogs {
+ public:
+  bool Login(const QString& alias, QString& user, QString& password) override {
+    OfferedUsers.append(user);
+    return RecordingDialogs::Login(alias, user, password);
+  }
+  QStringList OfferedUsers;
+};
+
+class MainWindowPostgres : public ShellFixture {
+ protected:
+  void SetUp() override {
+    if (pgtest::Server().port == 0) {
+      if (pgtest::ServerBinariesPresent()) FAIL() << "the PostgreSQL test server did not start";
+      GTEST_SKIP() << "no PostgreSQL server binaries on this machine";
+    }
+    // libpq must have no password of its own, so the server's demand reaches the dialog.
+    ASSERT_TRUE(dir.isValid());
+    qputenv("PGPASSFILE", dir.filePath("no-such-pgpass").toUtf8());
+    qunsetenv("PGPASSWORD");
+    ShellFixture::SetUp();
+    MakeServerTables();
+    login.Boxes.clear();  // the report window's start-up box, if any
+  }
+
+  void MakeServerTables() {
+    auto connection = pgtest::Connect(pgtest::FreshDatabase());
+    connection->Execute(R"sql(
+      DROP VIEW IF EXISTS big_orders;
+      DROP TABLE IF EXISTS orders, "Customers";
+      CREATE TABLE "Customers" (id integer PRIMARY KEY, name text);
+      CREATE TABLE orders (id integer PRIMARY KEY, amount numeric(10, 2));
+      CREATE VIEW big_orders AS SELECT * FROM orders WHERE amount > 100;
+    )sql");
+  }
+
+  // A PostgreSQL alias of this test's own: typed passwords are remembered per alias for the
+  // run. Added before StartProgram, which reads the alias list.
+  QString AddPostgresAlias(const QString& suffix, int port = 0) {
+    data::Alias alias = pgtest::FreshDatabase();
+    alias.Name = QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                 "-" + suffix;
+    if (port != 0) alias.Port = port;
+    data::Session::Default().Aliases().Add(alias);
+    return alias.Name;
+  }
+
+  forms::RecordingDialogs::LoginAnswer RightAnswer() const {
+    return {pgtest::Server().user, pgtest::Server().password};
+  }
+
+  void ExpectDisconnected() {
+    EXPECT_EQ(frmMain->windowTitle(), "Brodex BDE SQL Vintor Thing - No Database");
+    EXPECT_EQ(frmMain->btnConnect->text(), "&Connect to database");
+    EXPECT_TRUE(frmMain->lstAliases->isEnabled());
+    for (QWidget* control : StatementControls()) EXPECT_FALSE(control->isEnabled());
+    EXPECT_FALSE(frmTables->isVisible());
+    EXPECT_FALSE(frmTables->tblInfo->Active());
+    EXPECT_FALSE(frmMain->qryMain->Active());
+  }
+
+  void ExpectConnectedTo(const QString& alias) {
+    EXPECT_EQ(frmMain->windowTitle(), "Brodex BDE SQL Vintor Thing - " + alias);
+    EXPECT_EQ(frmMain->btnConnect->text(), "&Disconnect from database");
+    EXPECT_FALSE(frmMain->lstAliases->isEnabled());
+    for (QWidget* control : StatementControls()) EXPECT_TRUE(control->isEnabled());
+    EXPECT_EQ(frmMain->qryMain->DatabaseName, alias);
+    EXPECT_TRUE(frmTables->isVisible());
+    EXPECT_EQ(Items(frmTables->lstTables), kServerTables);
+    EXPECT_TRUE(frmTables->tblInfo->Active());
+    EXPECT_EQ(frmTables->tblInfo->TableName, kServerTables.first());
+  }
+
+  QList<QWidget*> StatementControls() {
+    return {frmMain->memResultSQL, frmMain->btnExecSQLResult, frmMain->memUpdateSQL,
+            frmMain->btnExecSQLUpdate};
+  }
+
+  void Disconnect() { QTest::mouseClick(frmMain->btnConnect, Qt::LeftButton); }
+
+  const QStringList kServerTables{"big_orders", "Customers", "orders"};
+  // Declared after the base's recorder, so it is the one installed.
+  LoginRecorder login;
+};
+
+TEST_F(MainWindowPostgres, LoginDialogAnswersOnceAndTheServersTablesAreListed) {
+  const QString alias = AddPostgresAlias("sales");
+  login.LoginAnswers = {RightAnswer()};
+  StartProgram();
+
+  ConnectTo(alias);
+  ASSERT_TRUE(login.Boxes.isEmpty()) << login.Boxes.value(0).Text.toStdString();
+  EXPECT_EQ(login.LoginRequests, QStringList{alias});
+  EXPECT_EQ(login.OfferedUsers, QStringList{pgtest::Server().user});
+  ExpectConnectedTo(alias);
+
+  Disconnect();
+  ExpectDisconnected();
+  ConnectTo(alias);
+  EXPECT_TRUE(login.Boxes.isEmpty());
+  EXPECT_EQ(login.LoginRequests.size(), 1);
+  ExpectConnectedTo(alias);
+}
+
+TEST_F(MainWindowPostgres, FailedLoginLeavesTheWindowDisconnectedAndUsable) {
+  struct Case {
+    const char* name;
+    int port;  // 0: the test server
+    QList<std::optional<forms::RecordingDialogs::LoginAnswer>> answers;
+    int loginRequests;
+    QString message;  // the whole message, or a part of it when `partOnly`
+    bool partOnly;
+  };
+  const QString user = pgtest::Server().user;
+  const Case cases[] = {
+      {"wrong-password", 0, {forms::RecordingDialogs::LoginAnswer{user, "not-the-password"}}, 1,
+       "password authentication failed for user \"" + user + "\"", false},
+      {"cancelled", 0, {std::nullopt}, 1, "Login cancelled", false},
+      // Port 1: nothing listens there; no server gets to ask for a password.
+      {"dead-server", 1, {}, 0, "Connection refused", true},
+  };
+  const QString good = AddPostgresAlias("good");
+  QStringList badAliases;
+  for (const Case& c : cases) badAliases << AddPostgresAlias(c.name, c.port);
+  StartProgram();
+  bool goodAnswered = false;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    const QString& bad = badAliases[static_cast<int>(i)];
+    SCOPED_TRACE(c.name);
+    frmTables->lstTables->clear();
+    frmTables->lstTables->addItem("left over");
+    login.Boxes.clear();
+    login.LoginRequests.clear();
+    login.LoginAnswers = c.answers;
+
+    ConnectTo(bad);
+    ExpectDisconnected();
+    EXPECT_EQ(forms::SelectedListItem(frmMain->lstAliases), bad);
+    EXPECT_EQ(Items(frmTables->lstTables), QStringList{"left over"});
+    EXPECT_EQ(login.LoginRequests.size(), c.loginRequests);
+    ASSERT_EQ(login.Boxes.size(), 1);
+    EXPECT_EQ(login.Boxes[0].Caption, "Error");
+    EXPECT_EQ(login.Boxes[0].Icon, MsgIcon::Error);
+    const QString prefix = "Error connecting to database.\rError: ";
+    const QString& text = login.Boxes[0].Text;
+    if (c.partOnly) {
+      EXPECT_TRUE(text.startsWith(prefix) && text.mid(prefix.size()).contains(c.message))
+          << text.toStdString();
+    } else {
+      EXPECT_EQ(text, prefix + c.message);
+    }
+
+    login.Boxes.clear();
+    if (!goodAnswered) login.LoginAnswers = {RightAnswer()};
+    goodAnswered = true;
+    ConnectTo(good);
+    EXPECT_TRUE(login.Boxes.isEmpty()) << login.Boxes.value(0).Text.toStdString();
+    ExpectConnectedTo(good);
+    Disconnect();
+  }
+}
+
+}  // namespace
