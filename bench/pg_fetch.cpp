@@ -11,9 +11,10 @@ namespace {
 
 constexpr char kSelect[] = "SELECT id, name, amount, created, note FROM big";
 
-std::int64_t ReadThroughQuery() {
-  data::TQuery query;
-  query.DatabaseName = "bench";
+// One query for every round, as the program runs every statement through its one qryMain:
+// the row store's blocks are reused from one result to the next.
+std::int64_t ReadThroughQuery(data::TQuery& query) {
+  query.SQL.Clear();
   query.SQL.Add(kSelect);
   query.Open();
   std::int64_t bytes = 0;
@@ -51,15 +52,27 @@ int main(int argc, char** argv) {
   data::Session::Default().OpenDatabase("bench").Execute(pgbench::CreateRowsSql("big", 1000000));
   PGconn* raw = server.Raw();
 
-  std::int64_t ours = 0, anchor = 0;
+  data::TQuery query;
+  query.DatabaseName = "bench";
+  std::int64_t ours = ReadThroughQuery(query);  // warm the server's cache and the row store alike
+  std::int64_t anchor = ReadRaw(raw);
+  bool same = ours == anchor && ours > 0;
   const double ratio = pgbench::MedianRatio(
-      3, [&] { ours = ReadThroughQuery(); }, [&] { anchor = ReadRaw(raw); });
+      5,
+      [&] {
+        ours = ReadThroughQuery(query);
+        same = same && ours == anchor;
+      },
+      [&] { anchor = ReadRaw(raw); });
   PQfinish(raw);
-  if (ours != anchor) {
-    std::fprintf(stderr, "pg_fetch: read %lld bytes, raw loop %lld\n", static_cast<long long>(ours),
-                 static_cast<long long>(anchor));
+  data::Session::Default().CloseDatabases();
+  // A faster read of fewer bytes is no result at all.
+  if (!same) {
+    std::printf("pg_fetch: FAILED: read %lld bytes through the query, %lld in the raw loop\n",
+                static_cast<long long>(ours), static_cast<long long>(anchor));
+    std::fflush(stdout);
+    return 1;
   }
   pgbench::PrintRatio("pg_fetch", ratio, "1.3");
-  data::Session::Default().CloseDatabases();
   return 0;
 }
