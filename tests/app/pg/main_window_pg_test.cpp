@@ -164,7 +164,7 @@ TEST_F(MainWindowPostgres, FailedLoginLeavesTheWindowDisconnectedAndUsable) {
       EXPECT_TRUE(text.startsWith(prefix) && text.mid(prefix.size()).contains(c.message))
           << text.toStdString();
     } else {
-      EXPECT_EQ(text, prefix + c.message);
+      EXPECT_EQ(text.toStdString(), (prefix + c.message).toStdString());
     }
 
     login.Boxes.clear();
