@@ -1,0 +1,145 @@
+// The structure report's pages on a real PostgreSQL database: what the server can describe
+// and SQLite cannot (named primary keys, casts in partial index conditions, citext and
+// non-deterministic collations, descending keys, tables without columns, other schemas).
+#include "report_fixture.h"
+
+#include "PgTestServer.h"
+
+namespace {
+
+using reporting::Page;
+using reporting::PageModel;
+
+// Longer than an engine descriptor's 221 bytes, with casts, a doubled quote and a semicolon
+// inside strings: the whole condition must reach the page.
+constexpr char kSchema[] = R"sql(
+  DROP TABLE IF EXISTS empty_t, orders, tags, "Old Orders";
+  DROP SCHEMA IF EXISTS "Archive" CASCADE;
+  DROP COLLATION IF EXISTS ci;
+  CREATE EXTENSION IF NOT EXISTS citext;
+  CREATE COLLATION ci (provider = icu, locale = 'und-u-ks-level2', deterministic = false);
+
+  CREATE TABLE empty_t ();
+  CREATE TABLE orders (id integer CONSTRAINT orders_key PRIMARY KEY,
+                       status varchar(12) NOT NULL, placed date, note text);
+  CREATE INDEX ix_recent ON orders (placed DESC, status)
+    WHERE status::text <> 'it''s void; or so' AND placed >= '2024-01-01'::date
+      AND note IS DISTINCT FROM 'aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa'
+      AND length(note) < 90 AND status::text <> 'bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb';
+  CREATE TABLE tags (label citext PRIMARY KEY, code varchar(8) COLLATE ci);
+  CREATE UNIQUE INDEX ix_code ON tags (code);
+
+  CREATE TABLE "Old Orders" (kept boolean);
+  CREATE SCHEMA "Archive";
+  CREATE TABLE "Archive"."Old Orders" (id integer, "Placed On" date);
+  CREATE INDEX "Old ix" ON "Archive"."Old Orders" ("Placed On");
+)sql";
+
+class ReportPostgres : public ReportFixture {
+ protected:
+  void SetUp() override {
+    ReportFixture::SetUp();
+    if (!pgtest::ServerBinariesPresent()) GTEST_SKIP() << "no PostgreSQL server binaries";
+    data::Alias alias = pgtest::FreshDatabase();
+    pgtest::Connect(alias)->Execute(kSchema);
+    alias.Name = "pgreport";
+    data::Session::Default().Aliases().Add(alias);
+    data::Session::Default().SetLoginPrompt(pgtest::PasswordPrompt(pgtest::Server()));
+    data::Session::Default().GetTableNames(alias.Name, "*.*", true, false, tables);
+  }
+
+  // Opens `table` as the selected one of the listed tables and runs the named report.
+  PageModel Report(QPushButton* button, const QString& table) {
+    ShowTables("pgreport", tables, tables.indexOf(table));
+    return PressPrint(button);
+  }
+
+  static int Lines(const Page& page) {
+    int count = 0;
+    for (const auto& item : page.items) count += std::holds_alternative<reporting::LineItem>(item);
+    return count;
+  }
+
+  // Labels paint on white boxes too; only the field heading's bar is silver.
+  static int SilverBars(const Page& page) {
+    int count = 0;
+    for (const auto& item : page.items)
+      if (const auto* rect = std::get_if<reporting::RectItem>(&item))
+        count += rect->fill == QColor(192, 192, 192);
+    return count;
+  }
+
+  QStringList tables;
+};
+
+TEST_F(ReportPostgres, AllTablesEachOnItsPageEmptyTablePrintsOnlyItsHeader) {
+  ASSERT_EQ(tables, QStringList({"Archive.Old Orders", "empty_t", "Old Orders", "orders", "tags"}));
+  const PageModel model = Report(frmTables->btnPrintAllStruct, "orders");
+  ASSERT_TRUE(dialogs.Boxes.isEmpty()) << dialogs.Boxes.value(0).Text.toStdString();
+  ASSERT_EQ(model.pages.size(), 5u);
+  for (std::size_t i = 0; i < model.pages.size(); ++i) {
+    EXPECT_EQ(model.pages[i].TextOf("labTableName"), tables[i]);
+    EXPECT_EQ(model.pages[i].TextOf("labDatabase"), "Database: pgreport");
+  }
+
+  // The table outside the search path is read from its own schema, not from its namesake.
+  const Page& archived = model.pages[0];
+  EXPECT_EQ(archived.TextsOf("labFieldname"), QStringList({"id", "Placed On"}));
+  EXPECT_EQ(archived.TextsOf("labIndexName"), QStringList({"Old ix"}));
+  EXPECT_EQ(archived.TextsOf("labIndexFields"), QStringList({"Placed On"}));
+  EXPECT_EQ(model.pages[2].TextsOf("labFieldname"), QStringList({"kept"}));
+
+  // A table without columns (and so without indexes): neither the grey field heading with its
+  // closing line nor an index heading.
+  const Page& empty = model.pages[1];
+  EXPECT_TRUE(empty.TextOf("QRLabel7").isNull());
+  EXPECT_TRUE(empty.TextsOf("labFieldname").isEmpty());
+  EXPECT_TRUE(empty.TextOf("QRLabel9").isNull());
+  EXPECT_EQ(Lines(empty), 0);
+  EXPECT_EQ(SilverBars(empty), 0);
+  // Its neighbour with fields has both shapes of the field group.
+  EXPECT_EQ(Lines(archived), 1);
+  EXPECT_EQ(SilverBars(archived), 1);
+  EXPECT_EQ(archived.TextOf("QRLabel7"), "Field Name");
+}
+
+TEST_F(ReportPostgres, IndexDefinitionsAsTheServerDescribesThem) {
+  struct IndexRow {
+    QString name, options, fields, condition;
+  };
+  struct Case {
+    QString table;
+    std::vector<IndexRow> rows;
+  };
+  const Case cases[] = {
+      {"orders",
+       {{"orders_key", "Primary   Unique   ", "id", ""},
+        {"ix_recent", "Descending   ", "placed;status",
+         "status::text <> 'it''s void; or so'::text AND placed >= '2024-01-01'::date AND "
+         "note IS DISTINCT FROM 'aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa'::text AND "
+         "length(note) < 90 AND "
+         "status::text <> 'bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb'::text"}}},
+      {"tags",
+       {{"tags_pkey", "Primary   Unique   Case-Insensitive", "label", ""},
+        {"ix_code", "Unique   Case-Insensitive", "code", ""}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.table.toStdString());
+    const PageModel model = Report(frmTables->btnPrintThisStruct, c.table);
+    ASSERT_TRUE(dialogs.Boxes.isEmpty()) << dialogs.Boxes.value(0).Text.toStdString();
+    ASSERT_EQ(model.pages.size(), 1u);
+    const Page& page = model.pages[0];
+    EXPECT_EQ(page.TextOf("labTableName"), c.table);
+    ASSERT_EQ(page.TextsOf("labIndexName").size(), static_cast<int>(c.rows.size()));
+    for (int i = 0; i < static_cast<int>(c.rows.size()); ++i) {
+      const IndexRow& row = c.rows[i];
+      EXPECT_EQ(page.TextsOf("labIndexName")[i], row.name);
+      EXPECT_EQ(page.TextsOf("labIndexOptions")[i], row.options) << row.name.toStdString();
+      EXPECT_EQ(page.TextsOf("labIndexFields")[i], row.fields) << row.name.toStdString();
+      EXPECT_EQ(page.TextsOf("QRLabel15")[i], "") << row.name.toStdString();
+      EXPECT_EQ(page.TextsOf("labFilterExpression")[i], row.condition) << row.name.toStdString();
+    }
+  }
+}
+
+}  // namespace
