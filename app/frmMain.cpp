@@ -4,6 +4,7 @@
 
 #include "data/Exceptions.h"
 #include "data/Session.h"
+#include "forms/ActivationReturn.h"
 #include "forms/TListBox.h"
 #include "structure/frmTables.h"
 
@@ -198,9 +199,11 @@ void TfrmMain::ConnectToAlias(const QString& alias) {
                                 true);
     memResultSQL->clear();
     memUpdateSQL->clear();
-    // The table details window took the activation; the caret goes back to the statement.
+    // The table details window took the activation; the caret goes back to the statement,
+    // also when the window system hands that window its activation only later.
     activateWindow();
     memResultSQL->setFocus();
+    forms::ActivationReturn::Arm(frmTables, this, memResultSQL);
   } catch (const data::Exception& failure) {
     lstAliases->setEnabled(true);
     qryMain->Close();
