@@ -30,3 +30,18 @@ function(brodex_test_folder name)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
                        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
+
+# brodex_pg_test_binary(NAME SOURCES...): a test binary that runs against the throwaway
+# PostgreSQL server the tests/pg fixture starts for ctest (run by hand, it starts its own).
+function(brodex_pg_test_binary name)
+  add_executable(${name} ${ARGN} ${CMAKE_SOURCE_DIR}/tests/pg/PgTestServer.cpp)
+  target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}
+                             ${CMAKE_SOURCE_DIR}/tests/pg)
+  target_link_libraries(${name} PRIVATE brodex_windows brodex_test_support GTest::gtest
+                        SQLite::SQLite3 PostgreSQL::PostgreSQL)
+  target_compile_definitions(${name} PRIVATE
+    BRODEX_PG_TEST_INFO="${CMAKE_BINARY_DIR}/tests/pg/pg-test-server.info"
+    BRODEX_PG_TEST_SCRIPT="${CMAKE_SOURCE_DIR}/scripts/pg-test-server")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+                       PROPERTIES FIXTURES_REQUIRED pg_server ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()
