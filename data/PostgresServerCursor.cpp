@@ -6,12 +6,15 @@ namespace data {
 
 namespace {
 
-// Open reads about a screenful. Later batches are small enough that libpq's result memory is
-// reused from batch to batch (measured here: batches of a few thousand rows read a million
-// rows markedly slower, paying for fresh memory each time) and large enough that round trips
-// stay a small part of the time.
+// Open reads about a screenful. Later batches are small enough that libpq's result memory and
+// the server's store for a FETCH's rows are reused from batch to batch (measured here: FETCHes
+// of a few thousand rows cost both sides markedly more, paying for fresh memory each time) and
+// large enough that the statement's own cost stays a small part of the time.
 constexpr int kFirstBatch = 64;
 constexpr int kBatch = 512;
+constexpr char kFetchBatch[] = "FETCH FORWARD 512 FROM brodex_cursor;";
+// Batches one request may ask for: what a close reads at most before its COMMIT.
+constexpr int kMaxRequest = 4;
 
 PgResult FetchRows(PostgresLink& link, int rows) {
   return link.Exec("FETCH FORWARD " + QByteArray::number(rows) + " FROM brodex_cursor");
@@ -59,7 +62,11 @@ bool PostgresServerCursor::BatchLeft() const {
   return batch_ && next_ < PQntuples(batch_.get());
 }
 
+bool PostgresServerCursor::MayRequest() const { return link_ && !lastBatch_ && awaited_ == 0; }
+
 bool PostgresServerCursor::Fetch(RowStore& into, int maxRows) {
+  // A reader who wants more than this batch holds gets the next one on its way at once.
+  if (MayRequest() && maxRows > PQntuples(batch_.get()) - next_) Request(requestSize_);
   while (maxRows > 0) {
     if (BatchLeft()) {
       copier_.Append(batch_.get(), next_++, into);
@@ -75,11 +82,40 @@ bool PostgresServerCursor::Fetch(RowStore& into, int maxRows) {
   return more;
 }
 
+// Sends `batches` FETCH statements as one request, without waiting for their rows. When it
+// cannot be sent (a broken link), ReceiveBatch asks again the ordinary way and reports why that
+// fails.
+void PostgresServerCursor::Request(int batches) {
+  QByteArray text;
+  for (int i = 0; i < batches; ++i) text += kFetchBatch;
+  awaited_ = PQsendQuery(link_->Handle(), text.constData()) == 1 ? batches : 0;
+  requestSize_ = std::min(requestSize_ * 2, kMaxRequest);
+}
+
+PgResult PostgresServerCursor::ReceiveBatch() {
+  if (awaited_ == 0) return FetchRows(*link_, kBatch);
+  PGconn* handle = link_->Handle();
+  PgResult result(PQgetResult(handle));
+  if (PQresultStatus(result.get()) != PGRES_TUPLES_OK) {
+    // The statements after a failing one do not run: the request has ended.
+    awaited_ = 0;
+    const QString message = PostgresResultMessage(result.get(), handle);
+    result.reset();
+    DrainResults(handle);
+    throw EDBEngineError(message);
+  }
+  // The request's last batch: once its end is read, the next request can go out before these
+  // rows are handed out.
+  if (--awaited_ == 0) DrainResults(handle);
+  return result;
+}
+
 void PostgresServerCursor::ReadBatch() {
+  // The spent batch goes first, so the next one is built in the memory it leaves.
   batch_.reset();
   next_ = 0;
   try {
-    batch_ = FetchRows(*link_, kBatch);
+    batch_ = ReceiveBatch();
   } catch (const EDBEngineError&) {
     // A failing row, a terminated backend, a lost server.
     lastBatch_ = true;
@@ -87,6 +123,8 @@ void PostgresServerCursor::ReadBatch() {
     throw;
   }
   lastBatch_ = PQntuples(batch_.get()) < kBatch;
+  // A reader past the first batch reads on: the server produces the next batches meanwhile.
+  if (MayRequest()) Request(requestSize_);
 }
 
 void PostgresServerCursor::Close() {
@@ -95,9 +133,15 @@ void PostgresServerCursor::Close() {
   if (link_) EndTransaction("COMMIT");
 }
 
-// Ends the cursor's transaction and frees the link. A link the server dropped needs no ending.
+// Ends the cursor's transaction and frees the link. FETCHes still on their way are read first
+// (the link takes nothing else until then). A link the server dropped needs no ending.
 void PostgresServerCursor::EndTransaction(const char* command) {
-  if (PQstatus(link_->Handle()) == CONNECTION_OK) PgResult(PQexec(link_->Handle(), command));
+  PGconn* handle = link_->Handle();
+  if (awaited_ > 0) {
+    awaited_ = 0;
+    DrainResults(handle);
+  }
+  if (PQstatus(handle) == CONNECTION_OK) PgResult(PQexec(handle, command));
   link_->streaming = false;
   link_.reset();
 }

@@ -1,7 +1,11 @@
 // Streams a query through a server-side cursor (DECLARE ... CURSOR in a transaction of its own
-// on a link kept for it). Rows come in batches (FETCH) as Fetch asks; closing a half-read
-// result is one COMMIT that ends the cursor, with nothing left to read and no cancel request
-// (which would cost the server a new process).
+// on a link kept for it). Rows come in batches (FETCH) as Fetch asks. A reader who reads on
+// gets the next FETCH requests sent before the rows already here are handed out, so the server
+// produces rows while the program copies them; a request holds a few FETCH statements once the
+// reader has gone far, so the server runs from one batch to the next without waiting for the
+// program. Closing a half-read result reads what is still on its way (at most a few batches)
+// and then one COMMIT ends the cursor, with no cancel request (which would cost the server a
+// new process).
 #pragma once
 
 #include "data/Driver.h"
@@ -30,7 +34,10 @@ class PostgresServerCursor : public Cursor {
 
  private:
   bool BatchLeft() const;
+  bool MayRequest() const;
+  void Request(int batches);
   void ReadBatch();
+  PgResult ReceiveBatch();
   void EndTransaction(const char* command);
 
   std::shared_ptr<PostgresLink> link_;  // null once the cursor has ended
@@ -39,6 +46,8 @@ class PostgresServerCursor : public Cursor {
   PgResult batch_;
   int next_ = 0;            // the batch's next row to hand out
   bool lastBatch_ = false;  // the server has no rows after this batch
+  int awaited_ = 0;         // batches of the request on its way not yet received
+  int requestSize_ = 1;     // batches the next request asks for
 };
 
 }  // namespace data
