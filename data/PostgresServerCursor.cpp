@@ -13,6 +13,9 @@ namespace {
 constexpr int kFirstBatch = 64;
 constexpr int kBatch = 512;
 constexpr char kFetchBatch[] = "FETCH FORWARD 512 FROM brodex_cursor;";
+// Reading ahead starts once the reader has gone past a few screens of the grid, so closing a
+// result looked at briefly has nothing on its way to read first.
+constexpr int kReadAheadAfter = 8;
 // Batches one request may ask for: what a close reads at most before its COMMIT.
 constexpr int kMaxRequest = 4;
 
@@ -62,11 +65,13 @@ bool PostgresServerCursor::BatchLeft() const {
   return batch_ && next_ < PQntuples(batch_.get());
 }
 
-bool PostgresServerCursor::MayRequest() const { return link_ && !lastBatch_ && awaited_ == 0; }
+bool PostgresServerCursor::ReadsAhead() const {
+  return link_ && !lastBatch_ && awaited_ == 0 && batchesRead_ >= kReadAheadAfter;
+}
 
 bool PostgresServerCursor::Fetch(RowStore& into, int maxRows) {
   // A reader who wants more than this batch holds gets the next one on its way at once.
-  if (MayRequest() && maxRows > PQntuples(batch_.get()) - next_) Request(requestSize_);
+  if (ReadsAhead() && maxRows > PQntuples(batch_.get()) - next_) Request(requestSize_);
   while (maxRows > 0) {
     if (BatchLeft()) {
       copier_.Append(batch_.get(), next_++, into);
@@ -123,8 +128,9 @@ void PostgresServerCursor::ReadBatch() {
     throw;
   }
   lastBatch_ = PQntuples(batch_.get()) < kBatch;
-  // A reader past the first batch reads on: the server produces the next batches meanwhile.
-  if (MayRequest()) Request(requestSize_);
+  ++batchesRead_;
+  // The server produces the next batches while these rows are handed out.
+  if (ReadsAhead()) Request(requestSize_);
 }
 
 void PostgresServerCursor::Close() {

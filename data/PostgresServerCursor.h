@@ -1,11 +1,12 @@
 // Streams a query through a server-side cursor (DECLARE ... CURSOR in a transaction of its own
-// on a link kept for it). Rows come in batches (FETCH) as Fetch asks. A reader who reads on
-// gets the next FETCH requests sent before the rows already here are handed out, so the server
-// produces rows while the program copies them; a request holds a few FETCH statements once the
-// reader has gone far, so the server runs from one batch to the next without waiting for the
-// program. Closing a half-read result reads what is still on its way (at most a few batches)
-// and then one COMMIT ends the cursor, with no cancel request (which would cost the server a
-// new process).
+// on a link kept for it). Rows come in batches (FETCH) as Fetch asks. A reader who has gone
+// far (reading a large result to its end) gets the next FETCH requests sent before the rows
+// already here are handed out, so the server produces rows while the program copies them; a
+// request then holds a few FETCH statements, so the server runs from one batch to the next
+// without waiting for the program. Closing a half-read result reads what is still on its way
+// (nothing for a reader who looked at a few screens, at most a few batches otherwise) and then
+// one COMMIT ends the cursor, with no cancel request (which would cost the server a new
+// process).
 #pragma once
 
 #include "data/Driver.h"
@@ -34,7 +35,7 @@ class PostgresServerCursor : public Cursor {
 
  private:
   bool BatchLeft() const;
-  bool MayRequest() const;
+  bool ReadsAhead() const;
   void Request(int batches);
   void ReadBatch();
   PgResult ReceiveBatch();
@@ -47,6 +48,7 @@ class PostgresServerCursor : public Cursor {
   int next_ = 0;            // the batch's next row to hand out
   bool lastBatch_ = false;  // the server has no rows after this batch
   int awaited_ = 0;         // batches of the request on its way not yet received
+  int batchesRead_ = 0;     // batches received after the first
   int requestSize_ = 1;     // batches the next request asks for
 };
 

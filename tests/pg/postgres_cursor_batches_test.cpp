@@ -34,8 +34,9 @@ PostgresConnection& Postgres(Connection& connection) {
 }
 
 TEST_F(PostgresTest, EveryRowOnceAndInOrderWhateverTheReadersSteps) {
-  // Counts around the ends of the first batch and of later batches and requests.
-  const int counts[] = {0, 1, 63, 64, 65, 576, 577, 1600, 1601, 3648, 3649, 6000};
+  // Counts around the ends of the first batch, of later batches, and of read-ahead requests.
+  const int counts[] = {0,    1,    63,   64,   65,   576,  577,  4160,
+                        4161, 4672, 4673, 5696, 5697, 7744, 7745, 12000};
   const int steps[] = {1, 50, 512, 1000, 1000000};
   int links = 0;
   for (int count : counts) {
@@ -60,7 +61,7 @@ TEST_F(PostgresTest, ClosingAfterReadingFarLeavesTheLinkReady) {
   // A table, not a set-returning function: the server reads it row by row.
   connection_->Execute("CREATE TABLE counting AS " + Series(100000));
   int links = 0;
-  for (int wanted : {1, 100, 1000, 5000, 30000}) {
+  for (int wanted : {1, 100, 1000, 5000, 6000, 30000}) {
     SCOPED_TRACE(wanted);
     auto cursor = connection_->OpenCursor("SELECT g FROM counting");
     RowStore rows(1);
@@ -76,7 +77,7 @@ TEST_F(PostgresTest, ClosingAfterReadingFarLeavesTheLinkReady) {
 }
 
 TEST_F(PostgresTest, FailureAnywhereInTheReadAheadComesAfterTheRowsBeforeIt) {
-  for (int failAt : {65, 600, 1601, 3000, 3648, 7000}) {
+  for (int failAt : {65, 600, 4161, 5000, 5697, 7000, 9000}) {
     SCOPED_TRACE(failAt);
     const QByteArray at = QByteArray::number(failAt);
     auto cursor = connection_->OpenCursor("SELECT 10 / (" + at + " - g) FROM generate_series(1, " +
