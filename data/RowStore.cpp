@@ -52,6 +52,11 @@ struct RowStore::Impl {
   char* end = nullptr;          // end of the current block
   char* rowStart = nullptr;     // start of the row being appended
   std::vector<const char*> rows;
+  // Where the last value read ended: fields are mostly read left to right within a row, so
+  // the next read starts there instead of skipping every header before it again.
+  std::int64_t readRow = -1;
+  int readColumn = 0;
+  const char* readAt = nullptr;
 
   void StartAt(std::size_t index) {
     current = index;
@@ -85,6 +90,7 @@ RowStore::~RowStore() { delete impl_; }
 void RowStore::Reset(int columnCount) {
   impl_->columns = columnCount;
   impl_->rows.clear();
+  impl_->readRow = -1;
   if (!impl_->blocks.empty()) impl_->StartAt(0);
 }
 
@@ -127,13 +133,24 @@ bool RowStore::IsNull(std::int64_t row, int column) const {
 
 QByteArrayView RowStore::Value(std::int64_t row, int column) const {
   const char* at = impl_->rows[static_cast<std::size_t>(row)];
+  int c = 0;
+  if (row == impl_->readRow && column >= impl_->readColumn) {
+    at = impl_->readAt;
+    c = impl_->readColumn;
+  }
   std::uint64_t header = 0;
-  for (int c = 0; c < column; ++c) {
+  for (; c < column; ++c) {
     at = GetVarint(at, &header);
     if (header > 0) at += header - 1;
   }
   at = GetVarint(at, &header);
-  if (header == 0) return QByteArrayView();
+  impl_->readRow = row;
+  impl_->readColumn = column + 1;
+  if (header == 0) {
+    impl_->readAt = at;
+    return QByteArrayView();
+  }
+  impl_->readAt = at + (header - 1);
   return QByteArrayView(at, static_cast<qsizetype>(header - 1));
 }
 
