@@ -2,7 +2,7 @@
 // single-row mode over the same rows: what the data layer adds on top of the wire.
 #include "pg_support.h"
 
-#include "data/TQuery.h"
+#include "query_read.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
@@ -10,22 +10,6 @@
 namespace {
 
 constexpr char kSelect[] = "SELECT id, name, amount, created, note FROM big";
-
-// One query for every round, as the program runs every statement through its one qryMain:
-// the row store's blocks are reused from one result to the next.
-std::int64_t ReadThroughQuery(data::TQuery& query) {
-  query.SQL.Clear();
-  query.SQL.Add(kSelect);
-  query.Open();
-  std::int64_t bytes = 0;
-  const int fields = query.FieldCount();
-  while (!query.Eof()) {
-    for (int i = 0; i < fields; ++i) bytes += query.Fields(i)->AsBytes().size();
-    query.Next();
-  }
-  query.Close();
-  return bytes;
-}
 
 std::int64_t ReadRaw(PGconn* connection) {
   PQsendQuery(connection, kSelect);
@@ -54,13 +38,14 @@ int main(int argc, char** argv) {
 
   data::TQuery query;
   query.DatabaseName = "bench";
-  std::int64_t ours = ReadThroughQuery(query);  // warm the server's cache and the row store alike
+  // Warm the server's cache and the row store alike.
+  std::int64_t ours = bench::ReadThroughQuery(query, kSelect);
   std::int64_t anchor = ReadRaw(raw);
   bool same = ours == anchor && ours > 0;
   const double ratio = pgbench::MedianRatio(
       5,
       [&] {
-        ours = ReadThroughQuery(query);
+        ours = bench::ReadThroughQuery(query, kSelect);
         same = same && ours == anchor;
       },
       [&] { anchor = ReadRaw(raw); });

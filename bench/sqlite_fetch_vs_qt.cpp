@@ -2,7 +2,7 @@
 // (QSqlQuery, forward only, value(i).toString()), the usual way a Qt program reads a result.
 #include "sqlite_support.h"
 
-#include "data/TQuery.h"
+#include "query_read.h"
 
 #include <QCoreApplication>
 #include <QSqlDatabase>
@@ -10,20 +10,6 @@
 #include <QVariant>
 
 namespace {
-
-long long ReadThroughQuery(data::TQuery& query) {
-  query.SQL.Clear();
-  query.SQL.Add(sqlitebench::kSelectAll);
-  query.Open();
-  long long bytes = 0;
-  const int fields = query.FieldCount();
-  while (!query.Eof()) {
-    for (int i = 0; i < fields; ++i) bytes += query.Fields(i)->AsBytes().size();
-    query.Next();
-  }
-  query.Close();
-  return bytes;
-}
 
 long long ReadThroughQt(QSqlDatabase& db) {
   QSqlQuery query(db);
@@ -48,9 +34,11 @@ int main(int argc, char** argv) {
   }
   data::TQuery query;
   query.DatabaseName = "bench";
-  ReadThroughQuery(query);  // warm the page cache and the row store's blocks
+  // Warm the page cache and the row store's blocks.
+  bench::ReadThroughQuery(query, sqlitebench::kSelectAll);
   const double ratio = sqlitebench::MedianRatio(
-      5, [&] { ReadThroughQuery(query); }, [&] { ReadThroughQt(qt); });
+      5, [&] { bench::ReadThroughQuery(query, sqlitebench::kSelectAll); },
+      [&] { ReadThroughQt(qt); });
   sqlitebench::PrintRatio("sqlite_fetch_vs_qt", ratio, "0.6");
   qt.close();
   data::Session::Default().CloseDatabases();
