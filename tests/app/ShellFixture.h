@@ -7,6 +7,7 @@
 #include "app/frmMain.h"
 #include "data/AliasRegistry.h"
 #include "data/Session.h"
+#include "data/TQuery.h"
 #include "forms/Application.h"
 #include "forms/RecordingDialogs.h"
 #include "forms/TListBox.h"
@@ -14,6 +15,7 @@
 
 #include <QApplication>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -31,6 +33,23 @@ class ShellFixture : public ::testing::Test {
     AddSqliteAlias("empty", MakeDatabase("empty.sqlite", ""));
     CreateWindowSet();
     dialogs.Boxes.clear();  // the report window's own start-up box, if any
+  }
+
+  // The four controls that only the connected state enables.
+  QList<QWidget*> StatementControls() {
+    return {frmMain->memResultSQL, frmMain->btnExecSQLResult, frmMain->memUpdateSQL,
+            frmMain->btnExecSQLUpdate};
+  }
+
+  // Exactly the disconnected state of the main window and what it closes.
+  void ExpectDisconnected() {
+    EXPECT_EQ(frmMain->windowTitle(), "Brodex BDE SQL Vintor Thing - No Database");
+    EXPECT_EQ(frmMain->btnConnect->text(), "&Connect to database");
+    EXPECT_TRUE(frmMain->lstAliases->isEnabled());
+    for (QWidget* control : StatementControls()) EXPECT_FALSE(control->isEnabled());
+    EXPECT_FALSE(frmTables->isVisible());
+    EXPECT_FALSE(frmTables->tblInfo->Active());
+    EXPECT_FALSE(frmMain->qryMain->Active());
   }
 
   void TearDown() override {

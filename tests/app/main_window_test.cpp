@@ -17,16 +17,6 @@ using forms::MsgIcon;
 
 class MainWindowTest : public ShellFixture {
  protected:
-  void ExpectDisconnected() {
-    EXPECT_EQ(frmMain->windowTitle(), "Brodex BDE SQL Vintor Thing - No Database");
-    EXPECT_EQ(frmMain->btnConnect->text(), "&Connect to database");
-    EXPECT_TRUE(frmMain->lstAliases->isEnabled());
-    for (QWidget* control : StatementControls()) EXPECT_FALSE(control->isEnabled());
-    EXPECT_FALSE(frmTables->isVisible());
-    EXPECT_FALSE(frmTables->tblInfo->Active());
-    EXPECT_FALSE(frmMain->qryMain->Active());
-  }
-
   void ExpectConnectedTo(const QString& alias, bool tablesShown = true) {
     EXPECT_EQ(frmMain->windowTitle(), "Brodex BDE SQL Vintor Thing - " + alias);
     EXPECT_EQ(frmMain->btnConnect->text(), "&Disconnect from database");
@@ -37,10 +27,6 @@ class MainWindowTest : public ShellFixture {
     EXPECT_EQ(frmTables->isVisible(), tablesShown);
   }
 
-  QList<QWidget*> StatementControls() {
-    return {frmMain->memResultSQL, frmMain->btnExecSQLResult, frmMain->memUpdateSQL,
-            frmMain->btnExecSQLUpdate};
-  }
 };
 
 TEST_F(MainWindowTest, StartsDisconnectedWithSortedAliasesAndNothingSelected) {

@@ -65,16 +65,6 @@ class MainWindowPostgres : public ShellFixture {
     return {pgtest::Server().user, pgtest::Server().password};
   }
 
-  void ExpectDisconnected() {
-    EXPECT_EQ(frmMain->windowTitle(), "Brodex BDE SQL Vintor Thing - No Database");
-    EXPECT_EQ(frmMain->btnConnect->text(), "&Connect to database");
-    EXPECT_TRUE(frmMain->lstAliases->isEnabled());
-    for (QWidget* control : StatementControls()) EXPECT_FALSE(control->isEnabled());
-    EXPECT_FALSE(frmTables->isVisible());
-    EXPECT_FALSE(frmTables->tblInfo->Active());
-    EXPECT_FALSE(frmMain->qryMain->Active());
-  }
-
   void ExpectConnectedTo(const QString& alias) {
     EXPECT_EQ(frmMain->windowTitle(), "Brodex BDE SQL Vintor Thing - " + alias);
     EXPECT_EQ(frmMain->btnConnect->text(), "&Disconnect from database");
@@ -87,10 +77,6 @@ class MainWindowPostgres : public ShellFixture {
     EXPECT_EQ(frmTables->tblInfo->TableName, kServerTables.first());
   }
 
-  QList<QWidget*> StatementControls() {
-    return {frmMain->memResultSQL, frmMain->btnExecSQLResult, frmMain->memUpdateSQL,
-            frmMain->btnExecSQLUpdate};
-  }
 
   void Disconnect() { QTest::mouseClick(frmMain->btnConnect, Qt::LeftButton); }
 
