@@ -18,10 +18,11 @@ bool IsEditorLineBreak(QChar c) {
   return c == QChar::ParagraphSeparator || c == QChar::LineSeparator || c == QChar(LF);
 }
 
-// Text with CR LF breaks only, as the editor stores it.
-QString EditorTextFromNormalised(QByteArray text) {
+// Text with CR LF breaks only, as the editor stores it. Only the bytes CR and LF change, and
+// neither can be part of a longer UTF-8 sequence, so the bytes decode as the file's would.
+data::DecodedText EditorTextFromNormalised(QByteArray text) {
   text.replace("\r\n", "\n");
-  return QString::fromUtf8(text);
+  return data::DecodeText(text);
 }
 
 [[noreturn]] void RaiseCannotOpen(const QString& fileName) {
@@ -53,7 +54,7 @@ QByteArray NormaliseLineBreaks(QByteArrayView bytes) {
   return result;
 }
 
-QString EditorTextFromFileBytes(QByteArrayView bytes) {
+data::DecodedText EditorTextFromFileBytes(QByteArrayView bytes) {
   return EditorTextFromNormalised(NormaliseLineBreaks(bytes));
 }
 
@@ -69,11 +70,11 @@ QString TextWithCrLfBreaks(const QString& editorText) {
   return withBreaks;
 }
 
-QByteArray FileBytesFromEditorText(const QString& editorText) {
-  return TextWithCrLfBreaks(editorText).toUtf8();
+QByteArray FileBytesFromEditorText(const QString& editorText, data::TextEncoding encoding) {
+  return data::EncodeText(TextWithCrLfBreaks(editorText), encoding);
 }
 
-QString ReadSqlFile(const QString& fileName) {
+data::DecodedText ReadSqlFile(const QString& fileName) {
   QFile file(fileName);
   if (!file.open(QIODevice::ReadOnly)) RaiseCannotOpen(fileName);
   // Normalising never shortens the text, so a file already over the limit is refused unread.

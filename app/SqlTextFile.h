@@ -1,7 +1,11 @@
-// SQL text files: plain 8-bit text (UTF-8, the system code page here) with CR LF line breaks,
-// no header. Loading turns every line break of the file into CR LF; saving writes the
-// statement text exactly and replaces an existing file only once the new one is complete.
+// SQL text files: plain text with CR LF line breaks, no header. A file that is valid UTF-8
+// (with or without a byte-order mark) is read as UTF-8, any other as the 8-bit code page, and
+// it is written back the way it was read, so loading and saving keeps its bytes. Loading
+// turns every line break of the file into CR LF; saving writes the statement text exactly and
+// replaces an existing file only once the new one is complete.
 #pragma once
+
+#include "data/TextDecoding.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -18,17 +22,19 @@ inline constexpr std::int64_t MemoCapacity = 64 * 1024 * 1024;
 // Every line break (CR LF, a lone CR, a lone LF) becomes one CR LF; LF CR is two breaks.
 QByteArray NormaliseLineBreaks(QByteArrayView bytes);
 
-// A statement box stores its line breaks as "\n": the file's text ready for the editor.
-QString EditorTextFromFileBytes(QByteArrayView bytes);
+// A statement box stores its line breaks as "\n": the file's text ready for the editor,
+// with the encoding the bytes were in.
+data::DecodedText EditorTextFromFileBytes(QByteArrayView bytes);
 // The editor's raw text (QTextDocument::toRawText: paragraph and line separators, no
 // replaced spaces) with every line break written as CR LF; nothing added at the end.
 QString TextWithCrLfBreaks(const QString& editorText);
-// The same as the file's bytes.
-QByteArray FileBytesFromEditorText(const QString& editorText);
+// The same as the file's bytes in encoding (new text: UTF-8 without a byte-order mark).
+QByteArray FileBytesFromEditorText(const QString& editorText,
+                                   data::TextEncoding encoding = data::TextEncoding::Utf8);
 
-// Reads and normalises the whole file.
+// Reads, normalises and decodes the whole file.
 // Raises EFOpenError "Cannot open file %s", or Exception "Text exceeds memo capacity".
-QString ReadSqlFile(const QString& fileName);
+data::DecodedText ReadSqlFile(const QString& fileName);
 // Creates or atomically replaces the file with exactly these bytes; on failure an existing
 // file is left whole. Raises EFCreateError "Cannot create file %s".
 void WriteSqlFile(const QString& fileName, const QByteArray& bytes);

@@ -4,8 +4,11 @@
 #pragma once
 
 #include "data/TQuery.h"
+#include "data/TextDecoding.h"
 #include "forms/Dialogs.h"
 #include "forms/TForm.h"
+
+#include <map>
 
 class QAction;
 class QGroupBox;
@@ -77,6 +80,10 @@ class TfrmMain : public forms::TForm {
   void CentreOnScreen();
   void LoadMemo(QPlainTextEdit* memo);
   void SaveMemo(QPlainTextEdit* memo);
+
+  // The encoding of the file last loaded into each statement box, so that saving writes the
+  // text back the way it came; a box never loaded into saves UTF-8.
+  std::map<const QPlainTextEdit*, data::TextEncoding> memoEncodings_;
 };
 
 extern TfrmMain* frmMain;

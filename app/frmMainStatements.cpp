@@ -69,13 +69,18 @@ void TfrmMain::LoadMemo(QPlainTextEdit* memo) {
   forms::FileDialogOptions options = dlgLoad;
   if (!forms::Dialogs().OpenFile(options)) return;
   dlgLoad = options;  // the dialog offers the chosen name next time, whichever memo it serves
-  memo->setPlainText(sqlfile::ReadSqlFile(dlgLoad.FileName));
+  const data::DecodedText file = sqlfile::ReadSqlFile(dlgLoad.FileName);
+  memo->setPlainText(file.Text);
+  memoEncodings_[memo] = file.Encoding;
 }
 
 void TfrmMain::SaveMemo(QPlainTextEdit* memo) {
   forms::FileDialogOptions options = dlgSave;
   if (!forms::Dialogs().SaveFile(options)) return;
   dlgSave = options;
+  const auto known = memoEncodings_.find(memo);
+  const data::TextEncoding encoding =
+      known != memoEncodings_.end() ? known->second : data::TextEncoding::Utf8;
   sqlfile::WriteSqlFile(dlgSave.FileName,
-                        sqlfile::FileBytesFromEditorText(memo->document()->toRawText()));
+                        sqlfile::FileBytesFromEditorText(memo->document()->toRawText(), encoding));
 }

@@ -60,7 +60,7 @@ TEST(SqlFileLineBreaks, EditorTextRoundTripsToCrLfBytes) {
        "caf\xc3\xa9 \xe2\x82\xac"},
   };
   for (const Case& c : cases) {
-    const QString text = sqlfile::EditorTextFromFileBytes(c.file);
+    const QString text = sqlfile::EditorTextFromFileBytes(c.file).Text;
     EXPECT_EQ(text, c.editorText) << c.file.toStdString();
     EXPECT_EQ(sqlfile::FileBytesFromEditorText(text), c.savedAgain) << c.file.toStdString();
   }
@@ -86,7 +86,7 @@ TEST_F(SqlFileOnDisk, SaveReplacesWholeFileAndLoadNormalises) {
   EXPECT_EQ(ReadAll(path), QByteArray("select 1"));
 
   WriteRaw(path, "select\nfrom\rwhere");
-  EXPECT_EQ(sqlfile::ReadSqlFile(path), QString("select\nfrom\nwhere"));
+  EXPECT_EQ(sqlfile::ReadSqlFile(path).Text, QString("select\nfrom\nwhere"));
 }
 
 TEST_F(SqlFileOnDisk, EmptyTextMakesAnEmptyFile) {

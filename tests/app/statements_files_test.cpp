@@ -80,6 +80,66 @@ TEST_F(StatementFiles, LoadingMakesEveryBreakALineAndSavingWritesCrLf) {
   }
 }
 
+// Files as people have them: each loads into the box and saves back to the same bytes
+// (only its line breaks become CR LF), whatever its encoding.
+TEST_F(StatementFiles, EveryFileSavesBackToItsOwnBytes) {
+  struct Case {
+    const char* what;
+    QByteArray file;
+    QString shown;
+    QByteArray savedAgain;
+  };
+  const QString cafe = QString::fromUtf8("caf\xc3\xa9");
+  const Case cases[] = {
+      {"empty", "", "", ""},
+      {"UTF-8", "select 'caf\xc3\xa9'\r\n-- \xe2\x82\xac", "select '" + cafe + "'\n-- \u20ac",
+       "select 'caf\xc3\xa9'\r\n-- \xe2\x82\xac"},
+      {"UTF-8 with BOM", "\xef\xbb\xbfselect 'caf\xc3\xa9'", "select '" + cafe + "'",
+       "\xef\xbb\xbfselect 'caf\xc3\xa9'"},
+      {"8-bit", "select 'caf\xe9' -- \x80 \x93x\x94 \x81", "select '" + cafe + "' -- \u20ac \u201cx\u201d \u0081",
+       "select 'caf\xe9' -- \x80 \x93x\x94 \x81"},
+      {"8-bit, mixed breaks", "a\xe9\nb\rc\r\nd", QString::fromUtf8("a\xc3\xa9\nb\nc\nd"),
+       "a\xe9\r\nb\r\nc\r\nd"},
+      {"zero bytes", QByteArray("x\0y\r\n\0", 6), QString("x") + QChar(0) + "y\n" + QChar(0),
+       QByteArray("x\0y\r\n\0", 6)},
+      {"zero bytes, 8-bit", QByteArray("\xe9\0\xff", 3), QString(QChar(0xe9)) + QChar(0) + QChar(0xff),
+       QByteArray("\xe9\0\xff", 3)},
+  };
+  for (const Case& c : cases) {
+    WriteFile(Path("in.TXT"), c.file);
+    Choose(frmMain->LoadUpdateSQL1, Path("in.TXT"));
+    EXPECT_EQ(frmMain->memUpdateSQL->toPlainText(), c.shown) << c.what;
+    Choose(frmMain->SaveUpdateSQL1, Path("out.TXT"));
+    EXPECT_EQ(FileBytes(Path("out.TXT")).toHex(' '), c.savedAgain.toHex(' ')) << c.what;
+  }
+  EXPECT_TRUE(dialogs.Boxes.isEmpty());
+}
+
+TEST_F(StatementFiles, EachBoxKeepsTheEncodingOfItsOwnFile) {
+  WriteFile(Path("latin.TXT"), "select '\xe9'");
+  WriteFile(Path("utf8.TXT"), "select '\xc3\xa9'");
+  Choose(frmMain->LoadResultSQL1, Path("latin.TXT"));
+  Choose(frmMain->LoadUpdateSQL1, Path("utf8.TXT"));
+  Choose(frmMain->SaveResultSQL1, Path("latin-out.TXT"));
+  Choose(frmMain->SaveUpdateSQL1, Path("utf8-out.TXT"));
+  EXPECT_EQ(FileBytes(Path("latin-out.TXT")), QByteArray("select '\xe9'"));
+  EXPECT_EQ(FileBytes(Path("utf8-out.TXT")), QByteArray("select '\xc3\xa9'"));
+
+  // A character the 8-bit file cannot hold makes the whole file UTF-8, and nothing is lost.
+  frmMain->memResultSQL->setPlainText(QString::fromUtf8("select '\xc3\xa9 \xe6\x97\xa5'"));
+  Choose(frmMain->SaveResultSQL1, Path("latin-out.TXT"));
+  EXPECT_EQ(FileBytes(Path("latin-out.TXT")), QByteArray("select '\xc3\xa9 \xe6\x97\xa5'"));
+}
+
+TEST_F(StatementFiles, StatementFromAn8BitFileReachesTheEngineAsItsCharacters) {
+  WriteFile(Path("q.TXT"), "SELECT 'caf\xe9 \x80' AS word, length('caf\xe9') AS chars");
+  Choose(frmMain->LoadResultSQL1, Path("q.TXT"));
+  QTest::mouseClick(frmMain->btnExecSQLResult, Qt::LeftButton);
+  ASSERT_TRUE(dialogs.Boxes.isEmpty()) << dialogs.Boxes[0].Text.toStdString();
+  EXPECT_EQ(frmMain->qryMain->Fields(0)->AsString(), QByteArray("caf\xc3\xa9 \xe2\x82\xac"));
+  EXPECT_EQ(frmMain->qryMain->Fields(1)->AsString(), QByteArray("4"));
+}
+
 TEST_F(StatementFiles, CancelChangesNothing) {
   WriteFile(Path("keep.TXT"), "on disk");
   frmMain->memResultSQL->setPlainText("typed");
