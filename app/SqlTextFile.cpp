@@ -37,6 +37,17 @@ data::DecodedText EditorTextFromNormalised(QByteArray text) {
   throw data::Exception(QStringLiteral("Text exceeds memo capacity"));
 }
 
+// The fallback where the folder takes no new file: the existing file's own bytes are
+// overwritten and then cut to the new length, so the file keeps its owner and permissions
+// and is never empty while the new text goes in.
+void WriteInPlace(const QString& fileName, const QByteArray& bytes) {
+  QFile file(fileName);
+  if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) RaiseCannotCreate(fileName);
+  if (file.write(bytes) != bytes.size() || !file.resize(bytes.size())) RaiseCannotCreate(fileName);
+  file.close();
+  if (file.error() != QFileDevice::NoError) RaiseCannotCreate(fileName);
+}
+
 }  // namespace
 
 QByteArray NormaliseLineBreaks(QByteArrayView bytes) {
@@ -91,7 +102,13 @@ void WriteSqlFile(const QString& fileName, const QByteArray& bytes) {
   // when everything was written, so a failure never leaves a half-written statement file.
   QSaveFile file(fileName);
   // Unbuffered, so a short write shows in write()'s count (a buffered flush can lose it).
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) RaiseCannotCreate(fileName);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+    // OpenError is the temporary file alone; a target that is a folder or a file that may
+    // not be written is a WriteError and stays a failure.
+    if (file.error() != QFileDevice::OpenError) RaiseCannotCreate(fileName);
+    WriteInPlace(fileName, bytes);
+    return;
+  }
   if (file.write(bytes) != bytes.size()) {
     file.cancelWriting();
     RaiseCannotCreate(fileName);

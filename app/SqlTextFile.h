@@ -36,7 +36,9 @@ QByteArray FileBytesFromEditorText(const QString& editorText,
 // Raises EFOpenError "Cannot open file %s", or Exception "Text exceeds memo capacity".
 data::DecodedText ReadSqlFile(const QString& fileName);
 // Creates or atomically replaces the file with exactly these bytes; on failure an existing
-// file is left whole. Raises EFCreateError "Cannot create file %s".
+// file is left whole. Where no temporary file can be made beside it (a folder the user may
+// not write to, holding a file the user may), the file is overwritten in place instead.
+// Raises EFCreateError "Cannot create file %s".
 void WriteSqlFile(const QString& fileName, const QByteArray& bytes);
 
 }  // namespace sqlfile

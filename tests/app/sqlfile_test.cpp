@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 #include <csignal>
 #include <sys/resource.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -160,6 +163,59 @@ TEST_F(SqlFileOnDisk, WriteFailureKeepsTheFileItReplaces) {
   EXPECT_EQ(ReadAll(path), QByteArray("select 1"));
   EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden).size(), 1)
       << "a temporary file was left behind";
+}
+
+// Folder permissions bind everyone but root, and tests may run as root: while this lives, the
+// process acts as an ordinary user (root takes its rights back at the end). Run as an
+// ordinary user already, it changes nothing.
+class OrdinaryUser {
+ public:
+  OrdinaryUser() {
+    if (geteuid() == 0) switched_ = seteuid(kNobody) == 0;
+  }
+  ~OrdinaryUser() {
+    if (switched_ && seteuid(0) != 0) std::abort();  // the rest of the run needs root back
+  }
+  bool Ready() const { return geteuid() != 0; }
+
+ private:
+  static constexpr uid_t kNobody = 65534;
+  bool switched_ = false;
+};
+
+TEST_F(SqlFileOnDisk, FolderThatTakesNoNewFileIsWrittenInPlace) {
+  const QString folder = Path("shared");
+  ASSERT_TRUE(QDir().mkdir(folder));
+  const QString writable = folder + "/mine.TXT";
+  const QString readOnly = folder + "/theirs.TXT";
+  const QString missing = folder + "/new.TXT";
+  WriteRaw(writable, "a much longer statement that used to be here\r\n");
+  WriteRaw(readOnly, "keep me");
+  ASSERT_EQ(chmod(QFile::encodeName(writable).constData(), 0666), 0);
+  ASSERT_EQ(chmod(QFile::encodeName(readOnly).constData(), 0444), 0);
+  ASSERT_EQ(chmod(QFile::encodeName(dir_.path()).constData(), 0755), 0);
+  ASSERT_EQ(chmod(QFile::encodeName(folder).constData(), 0555), 0);
+  {
+    OrdinaryUser user;
+    ASSERT_TRUE(user.Ready());
+    ASSERT_NE(faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), W_OK, AT_EACCESS), 0)
+        << "the folder takes files";
+
+    sqlfile::WriteSqlFile(writable, "select 1");
+    for (const QString& target : {readOnly, missing}) {
+      try {
+        sqlfile::WriteSqlFile(target, "new text");
+        ADD_FAILURE() << "no failure for " << target.toStdString();
+      } catch (const data::EFCreateError& e) {
+        EXPECT_EQ(e.Message, "Cannot create file " + target);
+      }
+    }
+  }
+  chmod(QFile::encodeName(folder).constData(), 0755);
+  EXPECT_EQ(ReadAll(writable), QByteArray("select 1"));
+  EXPECT_EQ(ReadAll(readOnly), QByteArray("keep me"));
+  EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 2)
+      << "a temporary or a new file was left behind";
 }
 
 TEST_F(SqlFileOnDisk, TextBeyondCapacityIsRefused) {
