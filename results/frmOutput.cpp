@@ -6,6 +6,7 @@
 
 #include "app/frmMain.h"
 #include "data/TDataSource.h"
+#include "data/TextDecoding.h"
 #include "data/TField.h"
 #include "forms/TDBGrid.h"
 #include "results/HexDump.h"
@@ -46,12 +47,6 @@ QFrame* NewPanel(QWidget* parent, QFrame::Shadow bevel, int border) {
   layout->setContentsMargins(border, border, border, border);
   layout->setSpacing(0);
   return panel;
-}
-
-// The text box shows a value up to its first zero byte.
-QString TextUpToZero(const QByteArray& value) {
-  const qsizetype zero = value.indexOf('\0');
-  return QString::fromUtf8(zero < 0 ? value : value.first(zero));
 }
 
 }  // namespace
@@ -281,7 +276,7 @@ void TfrmOutput::LoadBlobData() {
     return;
   }
   pcData->setEnabled(true);
-  memBlob->setPlainText(TextUpToZero(field->AsString()));
+  memBlob->setPlainText(data::DecodeTextUpToZero(field->AsString()));
   field->SaveToStream(BlobStream);
   HexView->SetData(BlobStream.constData());
   HexView->SetDataLength(static_cast<std::int32_t>(std::min<qsizetype>(BlobStream.size(), INT32_MAX)));

@@ -76,6 +76,29 @@ TEST_F(OutputBlob, EachKindOfFieldGetsItsPage) {
   EXPECT_TRUE(dialogs.Boxes.isEmpty());
 }
 
+// The text page reads the bytes as the SQL files are read: UTF-8 where the bytes before the
+// first zero are UTF-8, else the 8-bit code page, so a picture's first bytes read as the hex
+// page's character column shows them.
+TEST_F(OutputBlob, TextPageDecodesLikeTheFilesAndTheHexPage) {
+  struct Case {
+    const char* value;  // an SQL literal
+    QString text;
+  };
+  const Case cases[] = {
+      {"x'FFD8FFE000104A464946'", QString::fromUtf8("\xc3\xbf\xc3\x98\xc3\xbf\xc3\xa0")},
+      {"x'636166E9'", QString::fromUtf8("caf\xc3\xa9")},
+      {"x'80209C'", QString::fromUtf8("\xe2\x82\xac \xc5\x93")},
+      {"x'636166C3A900FF'", QString::fromUtf8("caf\xc3\xa9")},  // bytes after the zero do not count
+      {"CAST('caf\u00e9' AS BLOB)", QString::fromUtf8("caf\xc3\xa9")},
+  };
+  for (const Case& c : cases) {
+    ShowWithPanel(QString("SELECT %1 AS b").arg(c.value));
+    ASSERT_EQ(Page(), frmOutput->tsHex) << c.value;
+    EXPECT_EQ(Text(), c.text) << c.value;
+  }
+  EXPECT_TRUE(dialogs.Boxes.isEmpty());
+}
+
 TEST_F(OutputBlob, FieldsOutsideTheLargeTypesShowNotABlobField) {
   ShowWithPanel("SELECT note, id, name FROM items ORDER BY id");
   GoToColumn("note");
