@@ -160,7 +160,11 @@ void TfrmOutput::CreateBlobPanel() {
   pcData->addTab(tsText, QStringLiteral("View as Text"));
   pcData->addTab(tsHex, QStringLiteral("View as Hex"));
   const int noBlobTab = pcData->addTab(tsNoBlob, QString());
-  pcData->setTabVisible(noBlobTab, false);  // only the program selects it
+  // Only the program selects it: hidden from the mouse, and disabled because the page
+  // control's Ctrl+Tab and the tab bar's keys skip disabled tabs, not hidden ones. The page
+  // shows only while the whole control is disabled, so its labels look no different.
+  pcData->setTabVisible(noBlobTab, false);
+  pcData->setTabEnabled(noBlobTab, false);
   pcData->setCurrentWidget(tsNoBlob);
 }
 

@@ -115,6 +115,30 @@ TEST_F(OutputBlob, FieldsOutsideTheLargeTypesShowNotABlobField) {
   EXPECT_EQ(Text(), "memo text");
 }
 
+// Ctrl+Tab and Ctrl+Shift+Tab walk the two pages a user may choose and never show the
+// hidden one, whichever control inside the page control has the key.
+TEST_F(OutputBlob, CtrlTabNeverReachesTheHiddenPage) {
+  ShowWithPanel("SELECT note, id FROM items ORDER BY id");
+  GoToColumn("note");
+  ASSERT_EQ(Page(), frmOutput->tsText);
+  ASSERT_TRUE(frmOutput->pcData->isEnabled());
+  QWidget* expected[] = {frmOutput->tsHex, frmOutput->tsText, frmOutput->tsHex, frmOutput->tsText};
+  for (QWidget* target : {static_cast<QWidget*>(frmOutput->pcData), static_cast<QWidget*>(frmOutput->memBlob)}) {
+    for (QWidget* page : expected) {
+      QTest::keyClick(target, Qt::Key_Tab, Qt::ControlModifier);
+      EXPECT_EQ(Page(), page) << target->metaObject()->className();
+    }
+    for (QWidget* page : expected) {
+      QTest::keyClick(target, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+      EXPECT_EQ(Page(), page) << target->metaObject()->className();
+    }
+  }
+  // The program still selects it.
+  GoToColumn("id");
+  EXPECT_EQ(Page(), frmOutput->tsNoBlob);
+  EXPECT_EQ(frmOutput->Label2->text(), "< Not a BLOB field >");
+}
+
 TEST_F(OutputBlob, SmallBlobAfterALargeOneShowsExactlyItsBytes) {
   ShowWithPanel("SELECT b FROM blobs ORDER BY id");
   EXPECT_EQ(frmOutput->HexView->DataLength(), 10000);
