@@ -100,8 +100,11 @@ void THexDump::SetDataLength(std::int32_t length) {
   // A negative length would give a negative row count and let rows before the block be read.
   dataLength_ = std::max<std::int32_t>(length, 0);
   UpdateLayout();
+  view_.TakeNewData();
   RepaintAll();
   UpdateScrollRange();
+  // Emptying the view before a value clamped the bar to 0; it shows the view's row again.
+  if (RowCount() > 0) verticalScrollBar()->setValue(FirstVisibleRow());
 }
 
 void THexDump::SetShowAddress(bool show) {

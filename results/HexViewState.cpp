@@ -6,6 +6,11 @@ void THexViewState::SetExtent(int rowCount, int rowsInView) {
   rowsInView_ = rowsInView;
 }
 
+std::optional<int> THexViewState::TakeNewData() {
+  if (rowCount_ == 0 || firstVisibleRow_ < rowCount_) return std::nullopt;
+  return MoveTo(0);
+}
+
 int THexViewState::ClampRow(int row) const {
   if (row < 0) row = 0;
   if (row >= rowCount_) row = rowCount_ - 1;

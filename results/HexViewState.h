@@ -41,6 +41,15 @@ class THexViewState {
   // the last row, until something moves them.
   void SetExtent(int rowCount, int rowsInView);
 
+  // New data has been laid out (SetExtent came first). A top row past the new data's last row
+  // would show nothing but empty rows: the view then starts again at the first row. A top
+  // row still inside the new data stays. No rows at all leaves it alone: a value is emptied
+  // before the next one is loaded, and the top row must outlive that step to stay where it
+  // was for a long enough value. The selection is left as it is; the keys and the mouse
+  // clamp it when they move it.
+  // Returns the move of the view as ScrollToRow does, or nothing when the top row stays.
+  std::optional<int> TakeNewData();
+
   // Into 0 .. RowCount - 1; 0 when there are no rows.
   int ClampRow(int row) const;
 

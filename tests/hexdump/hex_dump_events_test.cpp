@@ -229,7 +229,10 @@ TEST_F(HexDumpEvents, WithoutDataKeysAndClicksMoveNothing) {
   }
 }
 
-TEST_F(HexDumpEvents, AShorterBlockLeavesTheViewEmptyUntilSomethingMovesIt) {
+// A wider layout leaves fewer rows below a top row that stays where it was (only new data
+// starts again at the first row): the view shows nothing until the scroll bar, a key or the
+// mouse moves it.
+TEST_F(HexDumpEvents, AWiderLayoutLeavesTheViewEmptyUntilSomethingMovesIt) {
   const struct {
     const char* name;
     std::function<void(THexDump*)> move;
@@ -251,22 +254,58 @@ TEST_F(HexDumpEvents, AShorterBlockLeavesTheViewEmptyUntilSomethingMovesIt) {
   for (const auto& way : ways) {
     SCOPED_TRACE(way.name);
     ShowHundredRows();
+    SetClientSize(ClientWidthFor(8), ClientHeight());
+    ASSERT_EQ(hex->RowCount(), 200);
     QTest::keyClick(hex, Qt::Key_Home);
     QTest::keyClick(hex, Qt::Key_End);
-    ASSERT_EQ(hex->FirstVisibleRow(), 89);
+    ASSERT_EQ(hex->FirstVisibleRow(), 189);
 
-    ShowBlock(32);
-    EXPECT_EQ(hex->RowCount(), 2);
-    EXPECT_EQ(hex->FirstVisibleRow(), 89);
+    SetClientSize(ClientWidthFor(16), ClientHeight());
+    ASSERT_EQ(hex->RowCount(), 100);
+    EXPECT_EQ(hex->FirstVisibleRow(), 189);
     trace.Clear();
     hex->viewport()->grab();
     EXPECT_EQ(trace.FormattedRows, 0) << "rows past the block are drawn empty";
 
     way.move(hex);
-    EXPECT_LE(hex->FirstVisibleRow(), 1);
+    EXPECT_LT(hex->FirstVisibleRow(), hex->RowCount());
     trace.Clear();
     hex->viewport()->grab();
     EXPECT_GE(trace.FormattedRows, 1);
+  }
+}
+
+// New data never opens on empty rows: a top row past its end goes back to the first row,
+// while a top row still inside it stays, and the scroll bar shows where the view stands.
+// The selection is not moved by new data.
+TEST_F(HexDumpEvents, NewDataShowsFromTheFirstRowWhenTheViewLiesPastItsEnd) {
+  const struct {
+    const char* name;
+    int first;      // top row in the hundred-row block
+    int newLength;  // bytes of the next value
+    int firstAfter, selectedAfter;
+  } cases[] = {
+      {"to the end, then 32 bytes", 89, 32, 0, 99},
+      {"to the end, then exactly the top row", 89, 89 * 16, 0, 99},
+      {"to the end, then one byte past the top row", 89, 89 * 16 + 1, 89, 99},
+      {"row 40, then 60 rows", 40, 60 * 16, 40, 99},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ShowHundredRows();
+    QTest::keyClick(hex, Qt::Key_Home);
+    QTest::keyClick(hex, Qt::Key_End);
+    hex->verticalScrollBar()->setValue(c.first);
+    ASSERT_EQ(hex->FirstVisibleRow(), c.first);
+    ASSERT_EQ(hex->SelectedRow(), 99);
+
+    ShowBlock(c.newLength);
+    EXPECT_EQ(hex->FirstVisibleRow(), c.firstAfter);
+    EXPECT_EQ(hex->SelectedRow(), c.selectedAfter);
+    EXPECT_EQ(hex->verticalScrollBar()->value(), c.firstAfter);
+    trace.Clear();
+    hex->viewport()->grab();
+    EXPECT_GE(trace.FormattedRows, 1) << "the view shows the new bytes";
   }
 }
 

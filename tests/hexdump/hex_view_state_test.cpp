@@ -74,6 +74,31 @@ TEST(HexViewState, ScrollNotificationsClampBeforeTheyTest) {
   }
 }
 
+TEST(HexViewState, NewDataPastTheViewStartsAtTheFirstRow) {
+  const struct {
+    const char* name;
+    int rowCount, first, selected;
+    std::optional<int> delta;
+    int firstAfter, selectedAfter;
+  } cases[] = {
+      {"top row past the end", 3, 89, 99, 89, 0, 99},
+      {"top row just past the end", 89, 89, 95, 89, 0, 95},
+      {"top row is the last row", 90, 89, 95, std::nullopt, 89, 95},
+      {"everything inside", 100, 40, 45, std::nullopt, 40, 45},
+      {"selection past the end only", 60, 40, 70, std::nullopt, 40, 70},
+      // An emptied view keeps its place for the value that follows.
+      {"no rows", 0, 89, 99, std::nullopt, 89, 99},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    THexViewState view = ViewAt(c.rowCount, 12, c.first, c.selected);
+    ASSERT_EQ(view.FirstVisibleRow(), c.first);
+    EXPECT_EQ(view.TakeNewData(), c.delta);
+    EXPECT_EQ(view.FirstVisibleRow(), c.firstAfter);
+    EXPECT_EQ(view.SelectedRow(), c.selectedAfter);
+  }
+}
+
 TEST(HexViewState, SelectionDragsTheViewAlong) {
   const struct {
     const char* name;
