@@ -106,9 +106,10 @@ void TfrmMain::CreateControls() {
   setTabOrder(btnExecSQLUpdate, btnQuit);
 }
 
-// The menu opens on the window and on every control without a menu of its own: the controls
-// pass their right click up to the window; the statement boxes have their own editing menu,
-// which is replaced by this one.
+// The menu opens on the window and on every control without a menu of its own: those
+// controls pass their right click up to the window. The statement boxes keep their own
+// editing menu (Undo, Cut, Copy, Paste, Select All); while disconnected they are disabled,
+// take no click, and the window's menu opens over them.
 void TfrmMain::CreatePopupMenu() {
   PopupMenu1 = new QMenu(this);
   LoadResultSQL1 = PopupMenu1->addAction(QStringLiteral("Load Result SQL..."));
@@ -120,12 +121,6 @@ void TfrmMain::CreatePopupMenu() {
   setContextMenuPolicy(Qt::CustomContextMenu);
   connect(this, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& pos) { PopupMenu1->popup(mapToGlobal(pos)); });
-  for (QPlainTextEdit* memo : {memResultSQL, memUpdateSQL}) {
-    memo->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(memo, &QWidget::customContextMenuRequested, this, [this, memo](const QPoint& pos) {
-      PopupMenu1->popup(memo->viewport()->mapToGlobal(pos));
-    });
-  }
 }
 
 void TfrmMain::SetUpFileDialogs() {

@@ -67,7 +67,7 @@ TEST_F(MainWindowTest, ConnectsByButtonReturnAndDoubleClick) {
   };
   StartProgram();
   for (const auto& connect : ways) {
-    frmMain->memResultSQL->setPlainText("SELECT * FROM Orders");  // as loaded while disconnected
+    frmMain->memResultSQL->setPlainText("SELECT * FROM Loans");  // as loaded while disconnected
     frmMain->memUpdateSQL->setPlainText("text left from before");
     connect();
     ExpectConnectedTo("Sample");
@@ -203,8 +203,11 @@ TEST_F(MainWindowTest, FailureListingAliasesKeepsTheInitialTexts) {
   EXPECT_EQ(dialogs.Boxes.size(), 1);
 }
 
-TEST_F(MainWindowTest, RightClickOpensTheFileMenuOnControlsAndMemos) {
+// While disconnected the statement boxes are disabled: a right click on them reaches the
+// window, as on every control without a menu of its own.
+TEST_F(MainWindowTest, RightClickOpensTheFileMenuOnControlsWithoutAMenu) {
   StartProgram();
+  ASSERT_FALSE(frmMain->memResultSQL->isEnabled());
   QWidget* places[] = {frmMain->memResultSQL->viewport(), frmMain->memUpdateSQL->viewport(),
                        frmMain->lstAliases->viewport(), frmMain->btnQuit, frmMain};
   for (QWidget* place : places) {
@@ -218,6 +221,36 @@ TEST_F(MainWindowTest, RightClickOpensTheFileMenuOnControlsAndMemos) {
     items << (action->isSeparator() ? "-" : action->text());
   EXPECT_EQ(items, QStringList({"Load Result SQL...", "Save Result SQL...", "-",
                                 "Load Update SQL...", "Save Update SQL..."}));
+}
+
+// The items of the menu a right click opens on place (the menu is closed again).
+QStringList ContextMenuItems(QWidget* place) {
+  QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), place->mapToGlobal(QPoint(5, 5)));
+  QApplication::sendEvent(place, &event);
+  QStringList items;
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  if (menu == nullptr) return items;
+  for (QAction* action : menu->actions())
+    if (!action->isSeparator()) items << action->text().remove('&').section('\t', 0, 0);
+  menu->close();
+  return items;
+}
+
+TEST_F(MainWindowTest, StatementBoxesKeepTheirOwnEditMenu) {
+  StartProgram();
+  for (QPlainTextEdit* memo : {frmMain->memResultSQL, frmMain->memUpdateSQL}) {
+    memo->setEnabled(true);  // as connected
+    const QStringList items = ContextMenuItems(memo->viewport());
+    for (const char* item : {"Undo", "Cut", "Copy", "Paste", "Select All"})
+      EXPECT_TRUE(items.contains(item)) << item << " in " << items.join('|').toStdString();
+    EXPECT_FALSE(items.contains("Load Result SQL...")) << items.join('|').toStdString();
+    EXPECT_FALSE(frmMain->PopupMenu1->isVisible());
+  }
+  // The rest of the window still opens the window's menu.
+  QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), frmMain->btnQuit->mapToGlobal(QPoint(5, 5)));
+  QApplication::sendEvent(frmMain->btnQuit, &event);
+  EXPECT_TRUE(frmMain->PopupMenu1->isVisible());
+  frmMain->PopupMenu1->hide();
 }
 
 TEST_F(MainWindowTest, FileDialogsAreSetUpForSqlTextFiles) {
