@@ -1,6 +1,8 @@
 // Cell texts, alignments and column widths of the data-aware grid.
 #include "forms/DBGridCells.h"
 
+#include "data/TextDecoding.h"
+
 #include <algorithm>
 
 namespace forms {
@@ -61,6 +63,14 @@ QString DBGridCellText(TFieldType type, QByteArrayView value, bool isNull, int l
   if (type == ftBytes || type == ftVarBytes) return HexPairs(value);
   if (const char* marker = BinaryMarker(type)) return QString::fromLatin1(marker);
   return CharacterText(value, limit);
+}
+
+QString DBGridCopyText(TFieldType type, QByteArrayView value, bool isNull) {
+  if (isNull) return QString();
+  if (type == ftBytes || type == ftVarBytes)
+    return QString::fromLatin1(value.toByteArray().toHex(' ').toUpper());
+  if (const char* marker = BinaryMarker(type)) return QString::fromLatin1(marker);
+  return DecodeText(value).Text;
 }
 
 Qt::Alignment DBGridCellAlignment(TFieldType type) {

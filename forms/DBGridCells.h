@@ -20,6 +20,12 @@ inline constexpr int kCellTextLimit = 1000;
 QString DBGridCellText(data::TFieldType type, QByteArrayView value, bool isNull,
                        int limit = kCellTextLimit);
 
+// The value exactly, as Ctrl+C copies it: character data whole (tabs, line breaks and zero
+// bytes kept), decoded as text files are (UTF-8, else the 8-bit code page); ftBytes and
+// ftVarBytes as all their hexadecimal pairs; other binary values as the cell's marker. A
+// NULL is empty.
+QString DBGridCopyText(data::TFieldType type, QByteArrayView value, bool isNull);
+
 // Numbers right, everything else left, as a reader scans columns of figures.
 Qt::Alignment DBGridCellAlignment(data::TFieldType type);
 

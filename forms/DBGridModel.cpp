@@ -108,9 +108,9 @@ QString DBGridModel::FullText(const QModelIndex& index) const {
   if (!Readable(index)) return QString();
   const data::TDataSet* dataSet = DataSet();
   const data::RowStore& rows = dataSet->Rows();
-  return DBGridCellText(dataSet->Fields(index.column())->DataType(),
+  return DBGridCopyText(dataSet->Fields(index.column())->DataType(),
                         rows.Value(index.row(), index.column()),
-                        rows.IsNull(index.row(), index.column()), -1);
+                        rows.IsNull(index.row(), index.column()));
 }
 
 QVariant DBGridModel::headerData(int section, Qt::Orientation orientation, int role) const {

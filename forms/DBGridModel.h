@@ -50,7 +50,7 @@ class DBGridModel : public QAbstractTableModel {
   // Catches up with rows the dataset fetched without telling (a move to the last record).
   void CatchUp() { AppendFetchedRows(); MarkCurrentRow(); }
 
-  // The whole value of a cell as text (no cut), for copying.
+  // The value of a cell exactly (DBGridCopyText), for copying.
   QString FullText(const QModelIndex& index) const;
 
  private:

@@ -6,6 +6,7 @@
 #include "data/TDataSet.h"
 #include "data/TDataSource.h"
 #include "data/TField.h"
+#include "forms/ClipboardTable.h"
 #include "forms/DBGridCells.h"
 #include "forms/DBGridModel.h"
 #include "forms/TForm.h"
@@ -21,7 +22,8 @@ namespace forms {
 TDBGrid::TDBGrid(QWidget* parent) : QTableView(parent), model_(new DBGridModel(this)) {
   setModel(model_);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
-  setSelectionMode(QAbstractItemView::SingleSelection);
+  // A block of cells (Shift with the arrows, or a drag) copies as a table.
+  setSelectionMode(QAbstractItemView::ContiguousSelection);
   setSelectionBehavior(QAbstractItemView::SelectItems);
   setTabKeyNavigation(true);
   setWordWrap(false);
@@ -136,13 +138,38 @@ void TDBGrid::GoToEnd(bool last) {
   ShowCurrentRecord();
 }
 
-void TDBGrid::CopyCurrentCell() {
-  QApplication::clipboard()->setText(model_->FullText(currentIndex()));
+// One cell copies its value exactly; a block of cells copies as a spreadsheet pastes it,
+// with the column titles first.
+void TDBGrid::CopySelection() {
+  const QModelIndexList cells = selectedIndexes();
+  if (cells.size() <= 1) {
+    QApplication::clipboard()->setText(model_->FullText(currentIndex()));
+    return;
+  }
+  int top = cells.first().row(), bottom = top;
+  int left = cells.first().column(), right = left;
+  for (const QModelIndex& cell : cells) {
+    top = std::min(top, cell.row());
+    bottom = std::max(bottom, cell.row());
+    left = std::min(left, cell.column());
+    right = std::max(right, cell.column());
+  }
+  QStringList titles;
+  for (int column = left; column <= right; ++column)
+    titles << model_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+  QList<QStringList> rows;
+  for (int row = top; row <= bottom; ++row) {
+    QStringList values;
+    for (int column = left; column <= right; ++column)
+      values << model_->FullText(model_->index(row, column));
+    rows << values;
+  }
+  QApplication::clipboard()->setText(ClipboardTable(titles, rows));
 }
 
 void TDBGrid::keyPressEvent(QKeyEvent* event) {
   if (event->matches(QKeySequence::Copy)) {
-    CopyCurrentCell();
+    CopySelection();
     event->accept();
     return;
   }

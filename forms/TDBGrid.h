@@ -53,7 +53,7 @@ class TDBGrid : public QTableView {
   void SizeColumns();
   void MoveToRecord(int row);
   void GoToEnd(bool last);
-  void CopyCurrentCell();
+  void CopySelection();
 
   DBGridModel* model_;
   data::TDataSource* source_ = nullptr;

@@ -32,6 +32,30 @@ TEST(DBGridCells, TextOfStoredValues) {
         << int(c.type) << " " << c.value.toStdString();
 }
 
+// What Ctrl+C copies: the value itself, where the cell shows a one-line, cut form of it.
+TEST(DBGridCells, CopyTextIsTheValueExactly) {
+  struct Case {
+    TFieldType type;
+    QByteArray value;
+    bool isNull;
+    QString text;
+  };
+  const Case cases[] = {
+      {ftInteger, "-42", false, "-42"},
+      {ftMemo, "line 1\r\nline 2\tend\n", false, "line 1\r\nline 2\tend\n"},
+      {ftString, QByteArray("abc\0def", 7), false, QString("abc") + QChar(0) + "def"},
+      {ftString, "caf\xc3\xa9", false, QString::fromUtf8("caf\xc3\xa9")},
+      {ftString, "caf\xe9 \x80", false, QString::fromUtf8("caf\xc3\xa9 \xe2\x82\xac")},  // 8-bit text
+      {ftMemo, QByteArray(5000, 'm'), false, QString(5000, 'm')},
+      {ftVarBytes, QByteArray(40, '\x01'), false, QString("01 ").repeated(40).chopped(1)},
+      {ftBlob, QByteArray("\x00\x01", 2), false, "(BLOB)"},
+      {ftMemo, "x", true, ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(forms::DBGridCopyText(c.type, c.value, c.isNull), c.text)
+        << int(c.type) << " " << c.value.left(40).toStdString();
+}
+
 TEST(DBGridCells, LongValuesAreCut) {
   const QByteArray memo(100000, 'm');
   EXPECT_EQ(forms::DBGridCellText(ftMemo, memo, false).size(), forms::kCellTextLimit);

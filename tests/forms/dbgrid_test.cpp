@@ -141,13 +141,32 @@ TEST_F(DBGridTest, EmptyResultHasColumnsButNoRows) {
   EXPECT_TRUE(grid_.SelectedField()->IsNull());
 }
 
-TEST_F(DBGridTest, CopiesTheWholeValueOfTheCurrentCell) {
+TEST_F(DBGridTest, CopiesTheWholeValueOfTheCurrentCellExactly) {
   Run("SELECT note FROM items ORDER BY id");
   ShowGrid();
   grid_.setFocus();
   QApplication::clipboard()->clear();
   QTest::keyClick(&grid_, Qt::Key_C, Qt::ControlModifier);
-  EXPECT_EQ(QApplication::clipboard()->text(), "first note");
+  EXPECT_EQ(QApplication::clipboard()->text(), "first\nnote");
+}
+
+// A block of cells pastes into a spreadsheet as it looks: titles first, tabs between values,
+// and values with tabs, breaks or quotes in quotes.
+TEST_F(DBGridTest, CopiesSeveralCellsAsTabSeparatedLinesWithTitles) {
+  Run("SELECT id, name, note, 'say \"' || name || '\"' || char(9) || 'x' AS \"quoted \"\"title\"\"\" "
+      "FROM items ORDER BY id");
+  ShowGrid();
+  grid_.setFocus();
+  grid_.setCurrentIndex(grid_.model()->index(0, 1));
+  for (int i = 0; i < 2; ++i) QTest::keyClick(&grid_, Qt::Key_Down, Qt::ShiftModifier);
+  for (int i = 0; i < 2; ++i) QTest::keyClick(&grid_, Qt::Key_Right, Qt::ShiftModifier);
+  QApplication::clipboard()->clear();
+  QTest::keyClick(&grid_, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QApplication::clipboard()->text(),
+            "name\tnote\t\"quoted \"\"title\"\"\"\n"
+            "one\t\"first\nnote\"\t\"say \"\"one\"\"\tx\"\n"
+            "two\t\t\"say \"\"two\"\"\tx\"\n"
+            "three\tthird\t\"say \"\"three\"\"\tx\"\n");
 }
 
 TEST_F(DBGridTest, RowsAreReadOnlyAsTheViewNeedsThem) {
