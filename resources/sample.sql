@@ -39,62 +39,63 @@ INSERT INTO "All Types" VALUES
    NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL),
   (3, 'Empty values', '', 0, 0, 0, 0, 0, 0.0, 0, 0, '', '', '', x'', x'', x'', '', x'', '', x'', '');
 
--- Customers: a one-field primary key, unique, case-insensitive, descending, expression
--- and partial indexes.
-CREATE TABLE Customers (
-  CustNo   INTEGER PRIMARY KEY,
-  Company  VARCHAR(40) NOT NULL,
-  Email    VARCHAR(60),
-  City     VARCHAR(30),
-  Country  VARCHAR(30),
-  Since    DATE,
-  Balance  MONEY
+-- Members of a neighbourhood tool library: a one-field primary key, unique, case-insensitive,
+-- descending, expression and partial indexes.
+CREATE TABLE Members (
+  MemberId  INTEGER PRIMARY KEY,
+  FullName  VARCHAR(40) NOT NULL,
+  Email     VARCHAR(60),
+  Town      VARCHAR(30),
+  Region    VARCHAR(30),
+  Joined    DATE,
+  Deposit   MONEY
 );
-CREATE UNIQUE INDEX ByEmail ON Customers (Email);
-CREATE INDEX ByCompany ON Customers (Company COLLATE NOCASE);
-CREATE INDEX BySince ON Customers (Since DESC);
-CREATE INDEX ByCityUpper ON Customers (upper(City), Country);
-CREATE INDEX Debtors ON Customers (Balance) WHERE Balance < 0 AND Country <> 'Nowhere (really)';
-INSERT INTO Customers VALUES
-  (1001, 'Kauai Dive Shoppe', 'info@kauai.example', 'Kapaa', 'US', '1994-04-12', 250.00),
-  (1002, 'Unisco', 'sales@unisco.example', 'Freeport', 'Bahamas', '1995-01-08', -10.50),
-  (1003, 'Sight Diver', NULL, 'Kato Paphos', 'Cyprus', '1996-11-20', 0),
-  (1004, 'Cayman Divers World', 'world@cayman.example', 'Grand Cayman', NULL, NULL, -99.95);
+CREATE UNIQUE INDEX MemberEmail ON Members (Email);
+CREATE INDEX MemberName ON Members (FullName COLLATE NOCASE);
+CREATE INDEX NewestFirst ON Members (Joined DESC);
+CREATE INDEX TownRegion ON Members (upper(Town), Region);
+CREATE INDEX OwingMembers ON Members (Deposit) WHERE Deposit < 0 AND Region <> 'Hill (north)';
+INSERT INTO Members VALUES
+  (501, 'Ottilie Brennwald', 'ottilie@brennwald.invalid', 'Lower Fenwick', 'Marsh Vale', '2019-03-14', 20.00),
+  (502, 'Ravi Quennell', 'rq@quennell.invalid', 'Applecombe', 'Hill (north)', '2020-07-01', -4.75),
+  (503, 'Mireille Oduya', NULL, 'Stonebridge', 'Marsh Vale', '2021-11-30', 0),
+  (504, 'Tobias Fairweather-Lund', 'tobias@fwl.invalid', 'Applecombe', NULL, NULL, -12.40);
 
--- Orders and their lines: a table whose name needs quoting, with a two-field primary key.
-CREATE TABLE Orders (
-  OrderNo  INTEGER PRIMARY KEY,
-  CustNo   INTEGER NOT NULL REFERENCES Customers (CustNo),
-  SaleDate DATETIME NOT NULL,
-  Total    DECIMAL(10,2),
-  Comment  MEMO
+-- Loans of tools to members, and the items of each loan: a table whose name needs quoting,
+-- with a two-field primary key, and an index whose name needs quoting too.
+CREATE TABLE Loans (
+  LoanId    INTEGER PRIMARY KEY,
+  MemberId  INTEGER NOT NULL REFERENCES Members (MemberId),
+  LentAt    DATETIME NOT NULL,
+  Fee       DECIMAL(10,2),
+  Remarks   MEMO
 );
-CREATE INDEX "Orders by customer" ON Orders (CustNo, SaleDate DESC);
-INSERT INTO Orders VALUES
-  (1, 1001, '2024-01-05 10:00:00', 120.00, 'Delivered by boat.'),
-  (2, 1002, '2024-01-06 11:30:00', 45.50, NULL),
-  (3, 1001, '2024-02-01 09:15:00', 7.25, 'Customer asked for a "gift" wrap;' || char(13,10) || 'done.');
+CREATE INDEX "Loans by member" ON Loans (MemberId, LentAt DESC);
+INSERT INTO Loans VALUES
+  (1, 501, '2024-03-02 09:40:00', 3.00, 'Returned clean and oiled.'),
+  (2, 502, '2024-03-09 16:05:00', 1.50, NULL),
+  (3, 501, '2024-04-20 11:20:00', 4.25, 'Asked for the "long" extension lead;' || char(13,10) || 'given.');
 
-CREATE TABLE "Order Lines" (
-  OrderNo  INTEGER NOT NULL,
-  LineNo   SMALLINT NOT NULL,
-  Part     VARCHAR(20) NOT NULL,
-  Qty      INTEGER NOT NULL DEFAULT 1,
-  Price    NUMERIC(8,2),
-  PRIMARY KEY (OrderNo, LineNo)
+CREATE TABLE "Loan Items" (
+  LoanId    INTEGER NOT NULL,
+  ItemNo    SMALLINT NOT NULL,
+  Tool      VARCHAR(20) NOT NULL,
+  Qty       INTEGER NOT NULL DEFAULT 1,
+  Rate      NUMERIC(8,2),
+  PRIMARY KEY (LoanId, ItemNo)
 );
-INSERT INTO "Order Lines" VALUES
-  (1, 1, 'Fins', 2, 40.00), (1, 2, 'Mask', 1, 40.00), (2, 1, 'Snorkel', 1, 45.50),
-  (3, 1, 'Strap', 1, 7.25);
+INSERT INTO "Loan Items" VALUES
+  (1, 1, 'Hedge trimmer', 1, 2.00), (1, 2, 'Rake', 1, 1.00), (2, 1, 'Stepladder', 1, 1.50),
+  (3, 1, 'Extension lead', 2, 2.125);
 
--- Parts: a key of text without rowid, case-insensitive.
-CREATE TABLE Parts (
-  PartCode TEXT NOT NULL PRIMARY KEY COLLATE NOCASE,
-  Title    NVARCHAR(50),
-  Weight   FLOAT
+-- Tools: a key of text without rowid, case-insensitive.
+CREATE TABLE Tools (
+  ToolCode  TEXT NOT NULL PRIMARY KEY COLLATE NOCASE,
+  Label     NVARCHAR(50),
+  Weight    FLOAT
 ) WITHOUT ROWID;
-INSERT INTO Parts VALUES ('FINS', 'Fins, pair', 1.2), ('mask', 'Mask', 0.4),
-  ('Snorkel', 'Snorkel', 0.2), ('strap', 'Spare strap', 0.05);
+INSERT INTO Tools VALUES ('LADDER', 'Stepladder, 5 steps', 6.8), ('rake', 'Rake', 1.1),
+  ('Trimmer', 'Hedge trimmer', 3.4), ('lead', 'Extension lead, 20 m', 2.05);
 
 -- Attachments: no index at all; long and short BLOBs side by side.
 CREATE TABLE Attachments (
@@ -118,9 +119,9 @@ CREATE TABLE "Audit Log" (
 );
 
 -- A view over two tables.
-CREATE VIEW "Order Summary" AS
-  SELECT o.OrderNo, c.Company, o.SaleDate, o.Total,
-         (SELECT count(*) FROM "Order Lines" l WHERE l.OrderNo = o.OrderNo) AS Lines
-  FROM Orders o JOIN Customers c ON c.CustNo = o.CustNo;
+CREATE VIEW "Loan Summary" AS
+  SELECT l.LoanId, m.FullName, l.LentAt, l.Fee,
+         (SELECT count(*) FROM "Loan Items" i WHERE i.LoanId = l.LoanId) AS Items
+  FROM Loans l JOIN Members m ON m.MemberId = l.MemberId;
 
 COMMIT;

@@ -71,23 +71,23 @@ std::vector<Shot> Shots() {
       {"main-connected.png",
        [] {
          ConnectTo("Sample");
-         frmMain->memResultSQL->setPlainText("SELECT * FROM Customers WHERE Balance < 0");
+         frmMain->memResultSQL->setPlainText("SELECT * FROM Members WHERE Deposit < 0");
          return frmMain;
        }},
       {"table-details.png", [] { return frmTables; }},
       {"table-details-order-lines.png",
        [] {
-         ShowTable("Order Lines");
+         ShowTable("Loan Items");
          return frmTables;
        }},
       {"results.png",
        [] {
-         RunResultStatement("SELECT * FROM Customers");
+         RunResultStatement("SELECT * FROM Members");
          return frmOutput;
        }},
       {"results-blob-text.png",
        [] {
-         return ResultsWithBlobPanel("SELECT OrderNo, Total, Comment FROM Orders", 0, 2);
+         return ResultsWithBlobPanel("SELECT LoanId, Fee, Remarks FROM Loans", 0, 2);
        }},
       {"results-blob-hex.png",
        [] {

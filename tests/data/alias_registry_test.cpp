@@ -56,8 +56,8 @@ TEST_F(AliasRegistryTest, FirstUseCreatesSampleAliasAndDatabase) {
 
   QStringList tables;
   Session::Default().GetTableNames("Sample", "*.*", true, false, tables);
-  for (const char* table : {"All Types", "Attachments", "Audit Log", "Customers", "Order Lines",
-                            "Order Summary", "Orders", "Parts"})
+  for (const char* table : {"All Types", "Attachments", "Audit Log", "Loan Items", "Loan Summary",
+                            "Loans", "Members", "Tools"})
     EXPECT_TRUE(tables.contains(table)) << table;
   EXPECT_FALSE(tables.contains("sqlite_sequence"));
 }

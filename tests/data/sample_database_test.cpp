@@ -41,7 +41,7 @@ TEST_F(SampleDatabaseTest, CoversEveryFieldTypeAndIndexOption) {
       expression |= !def.Expression.isEmpty();
       twoFieldKey |= def.Options.testFlag(IndexOption::Primary) && def.Fields.count(';') == 1;
     }
-    noIndex |= table.IndexDefs.Count() == 0 && name != "Order Summary";
+    noIndex |= table.IndexDefs.Count() == 0 && name != "Loan Summary";
   }
   for (TFieldType type : {ftUnknown, ftString, ftSmallint, ftInteger, ftWord, ftBoolean, ftFloat,
                           ftCurrency, ftBCD, ftDate, ftTime, ftDateTime, ftBytes, ftVarBytes,
@@ -54,8 +54,8 @@ TEST_F(SampleDatabaseTest, CoversEveryFieldTypeAndIndexOption) {
   EXPECT_TRUE(expression);
   EXPECT_TRUE(twoFieldKey);
   EXPECT_TRUE(noIndex);
-  EXPECT_TRUE(tables.contains("Order Lines"));
-  EXPECT_TRUE(tables.contains("Order Summary"));
+  EXPECT_TRUE(tables.contains("Loan Items"));
+  EXPECT_TRUE(tables.contains("Loan Summary"));
 }
 
 TEST_F(SampleDatabaseTest, HoldsTheValuesTheResultsWindowMustShow) {

@@ -62,8 +62,8 @@ TEST_F(ReportPdfTest, SampleDatabaseReportHasEveryTableFieldAndIndex) {
     }
   }
   // A few the sample is known to hold.
-  EXPECT_TRUE(text.contains("Sub (Filter) Expression: Balance < 0 AND Country <> 'Nowhere (really)'"));
-  EXPECT_TRUE(text.contains("Expression: upper(City), Country"));
+  EXPECT_TRUE(text.contains("Sub (Filter) Expression: Deposit < 0 AND Region <> 'Hill (north)'"));
+  EXPECT_TRUE(text.contains("Expression: upper(Town), Region"));
   EXPECT_TRUE(text.contains("Options: Unique Descending") || text.contains("Options: Descending"));
   // Type names wider than their 29.9 mm box keep the lines that fit the band.
   EXPECT_TRUE(text.contains("id Auto-inc 32-bit ---"));

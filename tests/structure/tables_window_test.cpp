@@ -45,14 +45,14 @@ TEST_F(TablesWindowTest, FieldsOfTheSampleTablesShowTypeSizeRequiredAndKey) {
     const char* table;
     QStringList row;
   } cases[] = {
-      {"Customers", {"CustNo", "32-bit integer", "0", "No", "Yes"}},
-      {"Customers", {"Company", "String", "40", "Yes", "No"}},
-      {"Customers", {"Email", "String", "60", "No", "No"}},
-      {"Customers", {"Balance", "Money", "0", "No", "No"}},
-      {"Order Lines", {"OrderNo", "32-bit integer", "0", "Yes", "Yes"}},
-      {"Order Lines", {"LineNo", "16-bit integer", "0", "Yes", "Yes"}},
-      {"Order Lines", {"Part", "String", "20", "Yes", "No"}},
-      {"Order Lines", {"Price", "BCD", "2", "No", "No"}},
+      {"Members", {"MemberId", "32-bit integer", "0", "No", "Yes"}},
+      {"Members", {"FullName", "String", "40", "Yes", "No"}},
+      {"Members", {"Email", "String", "60", "No", "No"}},
+      {"Members", {"Deposit", "Money", "0", "No", "No"}},
+      {"Loan Items", {"LoanId", "32-bit integer", "0", "Yes", "Yes"}},
+      {"Loan Items", {"ItemNo", "16-bit integer", "0", "Yes", "Yes"}},
+      {"Loan Items", {"Tool", "String", "20", "Yes", "No"}},
+      {"Loan Items", {"Rate", "BCD", "2", "No", "No"}},
       {"Attachments", {"Content", "BLOB", "0", "No", "No"}},
       {"Attachments", {"Thumb", "Bitmap", "0", "No", "No"}},
       {"All Types", {"id", "Auto-inc 32-bit integer", "0", "No", "Yes"}},
