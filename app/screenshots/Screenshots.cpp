@@ -75,7 +75,7 @@ std::vector<Shot> Shots() {
          return frmMain;
        }},
       {"table-details.png", [] { return frmTables; }},
-      {"table-details-order-lines.png",
+      {"table-details-loan-items.png",
        [] {
          ShowTable("Loan Items");
          return frmTables;
