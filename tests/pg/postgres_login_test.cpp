@@ -9,6 +9,7 @@
 #include "data/RowStore.h"
 
 #include <gmock/gmock.h>
+#include <csignal>
 #include <unistd.h>
 
 extern char** environ;
@@ -164,6 +165,35 @@ TEST_F(PostgresLoginTest, ServerStoppedWhileConnectedFailsThenRecoversAfterResta
   own.Restart();
   EXPECT_EQ(Scalar(*connection, "SELECT 2"), "2");
   EXPECT_EQ(ConnectError(alias, nullptr), "connected");  // the answer is still in memory
+}
+
+// libpq's own messages span lines ("... unexpectedly\n\tThis probably means ..."): the lines
+// stay lines, without their tab indent, so the error box shows sentences, not one run-on line.
+TEST_F(PostgresLoginTest, LibpqMessagesKeepTheirLines) {
+  Alias refused = MakeAlias("refused-lines");
+  refused.Port = 1;
+  EXPECT_EQ(ConnectError(refused, nullptr),
+            "connection to server at \"127.0.0.1\", port 1 failed: Connection refused\n"
+            "Is the server running on that host and accepting TCP/IP connections?");
+
+  // A backend that dies under a connection (its own server: the others are restarted too).
+  QTemporaryDir dir;
+  pgtest::ScriptServer own(dir.filePath("own.info"));
+  ASSERT_NE(own.Info().port, 0);
+  auto connection = ConnectPostgres(pgtest::AliasFor(own.Info(), own.Info().database),
+                                    pgtest::PasswordPrompt(own.Info()));
+  const pid_t backend = Scalar(*connection, "SELECT pg_backend_pid()").toInt();
+  ASSERT_EQ(kill(backend, SIGKILL), 0);
+  QString message;
+  try {
+    connection->Execute("SELECT 1");
+  } catch (const EDBEngineError& error) {
+    message = error.Message;
+  }
+  EXPECT_EQ(message,
+            "server closed the connection unexpectedly\n"
+            "This probably means the server terminated abnormally\n"
+            "before or while processing the request.");
 }
 
 }  // namespace

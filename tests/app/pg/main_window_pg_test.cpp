@@ -118,8 +118,11 @@ TEST_F(MainWindowPostgres, FailedLoginLeavesTheWindowDisconnectedAndUsable) {
       {"wrong-password", 0, {forms::RecordingDialogs::LoginAnswer{user, "not-the-password"}}, 1,
        "password authentication failed for user \"" + user + "\"", false},
       {"cancelled", 0, {std::nullopt}, 1, "Login cancelled", false},
-      // Port 1: nothing listens there; no server gets to ask for a password.
-      {"dead-server", 1, {}, 0, "Connection refused", true},
+      // Port 1: nothing listens there; no server gets to ask for a password. libpq's message
+      // keeps its two lines.
+      {"dead-server", 1, {}, 0,
+       "Connection refused\nIs the server running on that host and accepting TCP/IP connections?",
+       true},
   };
   const QString good = AddPostgresAlias("good");
   QStringList badAliases;
