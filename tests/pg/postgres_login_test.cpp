@@ -1,10 +1,11 @@
 // Connecting: alias values reach libpq as single keywords (never as a connection string), the
 // login prompt appears only when the server wants a password libpq lacks, its answer is kept
-// in memory per alias, and every refusal carries the engine's own words.
+// in memory by where the alias points, and every refusal carries the engine's own words.
 #include "EngineFixture.h"
 #include "PgTestServer.h"
 
 #include "data/Exceptions.h"
+#include "data/PostgresCredentials.h"
 #include "data/PostgresDriver.h"
 #include "data/RowStore.h"
 
@@ -26,8 +27,9 @@ class PostgresLoginTest : public ::testing::Test {
       if (pgtest::ServerBinariesPresent()) FAIL() << "the PostgreSQL test server did not start";
       GTEST_SKIP() << "no PostgreSQL server binaries on this machine";
     }
+    // Answers are remembered for the whole process: each test starts with none.
+    PostgresCredentials::ForgetAll();
   }
-  // Each test its own alias name: answers are remembered per alias for the whole process.
   Alias MakeAlias(const char* name) {
     Alias alias = pgtest::AliasFor(pgtest::Server(), pgtest::Server().database);
     alias.Name = name;

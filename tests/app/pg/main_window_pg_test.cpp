@@ -5,6 +5,8 @@
 
 #include "PgTestServer.h"
 
+#include "data/PostgresCredentials.h"
+
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <optional>
@@ -50,8 +52,8 @@ class MainWindowPostgres : public ShellFixture {
     )sql");
   }
 
-  // A PostgreSQL alias of this test's own: typed passwords are remembered per alias for the
-  // run. Added before StartProgram, which reads the alias list.
+  // A PostgreSQL alias of this test's own, pointing at the test server. Added before
+  // StartProgram, which reads the alias list.
   QString AddPostgresAlias(const QString& suffix, int port = 0) {
     data::Alias alias = pgtest::FreshDatabase();
     alias.Name = QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
@@ -128,7 +130,6 @@ TEST_F(MainWindowPostgres, FailedLoginLeavesTheWindowDisconnectedAndUsable) {
   QStringList badAliases;
   for (const Case& c : cases) badAliases << AddPostgresAlias(c.name, c.port);
   StartProgram();
-  bool goodAnswered = false;
   for (size_t i = 0; i < std::size(cases); ++i) {
     const Case& c = cases[i];
     const QString& bad = badAliases[static_cast<int>(i)];
@@ -138,6 +139,8 @@ TEST_F(MainWindowPostgres, FailedLoginLeavesTheWindowDisconnectedAndUsable) {
     login.Boxes.clear();
     login.LoginRequests.clear();
     login.LoginAnswers = c.answers;
+    // The bad aliases point where the good one does: its remembered answer would serve them.
+    data::PostgresCredentials::ForgetAll();
 
     ConnectTo(bad);
     ExpectDisconnected();
@@ -157,8 +160,7 @@ TEST_F(MainWindowPostgres, FailedLoginLeavesTheWindowDisconnectedAndUsable) {
     }
 
     login.Boxes.clear();
-    if (!goodAnswered) login.LoginAnswers = {RightAnswer()};
-    goodAnswered = true;
+    login.LoginAnswers = {RightAnswer()};
     ConnectTo(good);
     EXPECT_TRUE(login.Boxes.isEmpty()) << login.Boxes.value(0).Text.toStdString();
     ExpectConnectedTo(good);
