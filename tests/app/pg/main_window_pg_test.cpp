@@ -38,6 +38,8 @@ class MainWindowPostgres : public ShellFixture {
     qunsetenv("PGPASSWORD");
     ShellFixture::SetUp();
     MakeServerTables();
+    // The tables were made with the test role's password: the program has not been told it.
+    data::PostgresCredentials::ForgetAll();
     login.Boxes.clear();  // the report window's start-up box, if any
   }
 
