@@ -144,6 +144,8 @@ struct OpenCase {
 };
 
 const OpenCase kOpenCases[] = {
+    {"", nullptr, 0, false},
+    {"-- only a comment\n", nullptr, 0, false},
     {"INSERT INTO log VALUES (1)", nullptr, 0, false},
     {"INSERT INTO log VALUES (1); INSERT INTO log VALUES (2)", nullptr, 0, false},
     {"INSERT INTO log VALUES (1); -- nothing after it\n;", nullptr, 0, false},
