@@ -58,8 +58,8 @@ class Connection {
   virtual QList<IndexDef> ReadIndexes(const QString& tableName) {
     return ReadStructure(tableName).Indexes;
   }
-  // Runs the statement. Returns the cursor of its result set, or nullptr when the
-  // statement yields none (it has been carried out all the same).
+  // Runs the statement text. Returns the cursor of its last statement's result set, or
+  // nullptr when that statement yields none: then nothing of the text has been carried out.
   virtual std::unique_ptr<Cursor> OpenCursor(const QByteArray& sql) = 0;
   // Runs the statement; a result set it yields is discarded.
   virtual void Execute(const QByteArray& sql) = 0;

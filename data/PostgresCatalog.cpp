@@ -20,12 +20,17 @@ const QByteArray kTableNamesSql = QByteArray(
     " FROM pg_catalog.pg_class c"
     " JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace WHERE ") + kUserRelations;
 
+// The parameter is typed text at every use: left to the server, the comparison with relname
+// would make it a `name`, cut to 63 bytes, and a schema.table longer than that would never be
+// found.
 const QByteArray kResolveSql = QByteArray(
     "SELECT c.oid FROM pg_catalog.pg_class c"
     " JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace WHERE ") + kUserRelations +
-    " AND ((c.relname = $1 AND pg_catalog.pg_table_is_visible(c.oid))"
-    "      OR n.nspname || '.' || c.relname = $1)"
-    " ORDER BY c.relname = $1 AND pg_catalog.pg_table_is_visible(c.oid) DESC LIMIT 1";
+    " AND ((c.relname = $1::pg_catalog.text AND pg_catalog.pg_table_is_visible(c.oid))"
+    "      OR n.nspname::pg_catalog.text || '.' || c.relname::pg_catalog.text"
+    "         = $1::pg_catalog.text)"
+    " ORDER BY c.relname = $1::pg_catalog.text AND pg_catalog.pg_table_is_visible(c.oid) DESC"
+    " LIMIT 1";
 
 // A domain counts as its base type; serial columns own their sequence ('a' dependency),
 // identity columns say so themselves.

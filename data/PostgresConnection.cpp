@@ -3,7 +3,9 @@
 #include "data/Exceptions.h"
 #include "data/PostgresCatalog.h"
 #include "data/PostgresCursor.h"
+#include "data/PostgresDescribe.h"
 #include "data/PostgresServerCursor.h"
+#include "data/PostgresStatements.h"
 
 namespace data {
 
@@ -63,8 +65,56 @@ QList<IndexDef> PostgresConnection::ReadIndexes(const QString& tableName) {
 
 void PostgresConnection::Execute(const QByteArray& sql) { IdleLink(Use::Statement)->Run(sql); }
 
+// Nothing of the text runs unless its last statement yields a result set: the server describes
+// that statement first. A text of one statement is described whole. In a longer text the last
+// statement alone is described; when the server cannot prepare it before the earlier ones have
+// run (it reads a table they create, or the search path they set), see OpenAfterEarlier.
 std::unique_ptr<Cursor> PostgresConnection::OpenCursor(const QByteArray& sql) {
   std::shared_ptr<PostgresLink> link = IdleLink(Use::Statement);
+  const StatementDescription whole = DescribeStatement(*link, sql);
+  if (whole.prepared) return whole.columns > 0 ? OpenOnLink(link, sql) : nullptr;
+  const QString text = QString::fromUtf8(sql);
+  const QList<StatementSpan> statements = SplitPostgresStatements(text);
+  if (statements.size() < 2) throw EDBEngineError(whole.failure);
+  const StatementSpan lastSpan = statements.last();
+  const QByteArray last = text.mid(lastSpan.start, lastSpan.end - lastSpan.start).toUtf8();
+  const StatementDescription alone = DescribeStatement(*link, last);
+  if (alone.prepared) return alone.columns > 0 ? OpenOnLink(link, sql) : nullptr;
+  return OpenAfterEarlier(link, text.left(lastSpan.start).toUtf8(), last);
+}
+
+// The earlier statements run inside a transaction (a savepoint within the user's own) before
+// the last one is described. When it yields no result set, or anything fails on the way, the
+// transaction is rolled back: an Open that fails leaves the database as it was. Otherwise the
+// earlier statements are committed and the last one opens as a text of its own.
+std::unique_ptr<Cursor> PostgresConnection::OpenAfterEarlier(
+    const std::shared_ptr<PostgresLink>& link, const QByteArray& earlier, const QByteArray& last) {
+  PGconn* handle = link->Handle();
+  const bool savepoint = InTransactionBlock(handle);
+  const auto undo = [handle, savepoint] {
+    PgResult(PQexec(handle, savepoint ? "ROLLBACK TO SAVEPOINT brodex_open;"
+                                        " RELEASE SAVEPOINT brodex_open"
+                                      : "ROLLBACK"));
+  };
+  link->Exec(savepoint ? "SAVEPOINT brodex_open" : "BEGIN");
+  try {
+    link->Run(earlier);
+    const StatementDescription described = DescribeStatement(*link, last);
+    if (!described.prepared) throw EDBEngineError(described.failure);
+    if (described.columns == 0) {
+      undo();
+      return nullptr;
+    }
+    link->Exec(savepoint ? "RELEASE SAVEPOINT brodex_open" : "COMMIT");
+  } catch (...) {
+    undo();
+    throw;
+  }
+  return OpenOnLink(link, last);
+}
+
+std::unique_ptr<Cursor> PostgresConnection::OpenOnLink(const std::shared_ptr<PostgresLink>& link,
+                                                       const QByteArray& sql) {
   // A cursor's own transaction cannot start inside the user's: there the rows stream instead.
   if (!InTransactionBlock(link->Handle())) {
     if (std::optional<PgResult> first = PostgresServerCursor::Declare(*link, sql)) {

@@ -2,7 +2,8 @@
 // link; an open result keeps its link to itself, and a second link opens (with the credentials
 // that opened the first, without asking again) only when something must run while a result is
 // open. A query becomes a server-side cursor, so closing it half read is cheap; what cannot be
-// a cursor streams in single-row mode.
+// a cursor streams in single-row mode. Opening a text whose last statement yields no result set
+// carries out nothing of it.
 #pragma once
 
 #include "data/Driver.h"
@@ -38,6 +39,10 @@ class PostgresConnection : public Connection {
     QList<FieldDef> fields;
     QVector<bool> binary;  // bytea columns
   };
+  std::unique_ptr<Cursor> OpenAfterEarlier(const std::shared_ptr<PostgresLink>& link,
+                                           const QByteArray& earlier, const QByteArray& last);
+  std::unique_ptr<Cursor> OpenOnLink(const std::shared_ptr<PostgresLink>& link,
+                                     const QByteArray& sql);
   std::unique_ptr<Cursor> OpenStreaming(const std::shared_ptr<PostgresLink>& link,
                                         const QByteArray& sql);
   Columns ReadColumns(const PGresult* first);

@@ -1,20 +1,24 @@
 #include "data/PostgresCredentials.h"
 
 #include <QHash>
+#include <QStringList>
 
 namespace data {
 
 namespace {
 
-QString Key(const Alias& alias) {
-  return QStringList{alias.Name, alias.Host, QString::number(alias.Port), alias.Database}.join(
-      QChar(0x1f));
+// Where the alias points, one list item per part, so no two places share a key whatever
+// characters their names hold.
+QStringList Key(const Alias& alias) {
+  return {alias.Host, QString::number(alias.Port), alias.Database, alias.User};
 }
 
-QHash<QString, PostgresCredential>& Store() {
-  static QHash<QString, PostgresCredential> store;
+QHash<QStringList, PostgresCredential>& Store() {
+  static QHash<QStringList, PostgresCredential> store;
   return store;
 }
+
+void Wipe(PostgresCredential& credential) { credential.password.fill(QChar(0)); }
 
 }  // namespace
 
@@ -31,8 +35,13 @@ void PostgresCredentials::Remember(const Alias& alias, const PostgresCredential&
 void PostgresCredentials::Forget(const Alias& alias) {
   auto found = Store().find(Key(alias));
   if (found == Store().end()) return;
-  found->password.fill(QChar(0));
+  Wipe(*found);
   Store().erase(found);
+}
+
+void PostgresCredentials::ForgetAll() {
+  for (PostgresCredential& credential : Store()) Wipe(credential);
+  Store().clear();
 }
 
 }  // namespace data

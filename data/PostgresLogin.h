@@ -2,7 +2,7 @@
 // separate keywords with expand_dbname off, so no value can carry a connection string of its
 // own. When the server asks for a password that libpq finds nowhere (.pgpass, PGPASSFILE),
 // the login prompt asks the user; the answer that worked is kept in memory for the rest of
-// the run, per alias, and never leaves the process.
+// the run (PostgresCredentials, by where the alias points) and never leaves the process.
 #pragma once
 
 #include "data/Alias.h"

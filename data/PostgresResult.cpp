@@ -8,8 +8,10 @@ namespace data {
 
 namespace {
 
-// libpq's texts look like "ERROR:  message\nDETAIL: ...\n" or span several lines with a tab
-// indent; one line without the severity reads best in a message box.
+// libpq's texts look like "ERROR:  message\n" or span several lines with a tab indent
+// ("server closed the connection unexpectedly\n\tThis probably means ..."). The severity mark,
+// the indent and the trailing break go; the lines stay lines, since each is a sentence of its
+// own and joined they read as one garbled one.
 QString Tidy(const QString& text) {
   static const char* const kSeverities[] = {"FATAL:  ", "ERROR:  ", "PANIC:  "};
   QStringList lines;
@@ -20,7 +22,7 @@ QString Tidy(const QString& text) {
     }
     if (!tidy.isEmpty()) lines << tidy;
   }
-  return lines.join(' ');
+  return lines.join('\n');
 }
 
 }  // namespace

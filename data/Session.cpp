@@ -1,6 +1,7 @@
 // One session for the program. Connections are opened on first use of an alias and kept
-// until CloseDatabases; a password the user typed is kept in memory for the run, so the login
-// prompt appears at most once per alias.
+// until CloseDatabases. The session keeps no password: the driver remembers what the user typed
+// by where the alias points, so the prompt appears once per server, database and user, and an
+// alias pointed elsewhere asks again.
 #include "data/Session.h"
 
 #include "data/AliasRegistry.h"
@@ -67,25 +68,10 @@ Connection& Session::OpenDatabase(const QString& alias) {
   const QString key = alias.toLower();
   if (auto found = connections_.constFind(key); found != connections_.constEnd()) return **found;
   const Alias definition = Aliases().Find(alias);
-  const LoginPrompt prompt = [this, key](const QString& name, QString& user, QString& password) {
-    if (auto known = passwords_.constFind(key); known != passwords_.constEnd()) {
-      user = known->first;
-      password = known->second;
-      return true;
-    }
-    if (!prompt_ || !prompt_(name, user, password)) return false;
-    passwords_.insert(key, {user, password});
-    return true;
-  };
-  try {
-    std::shared_ptr<Connection> connection = ConnectAlias(definition, prompt);
-    connections_.insert(key, connection);
-    return *connection;
-  } catch (...) {
-    // A refused password is forgotten, so the next attempt asks again.
-    passwords_.remove(key);
-    throw;
-  }
+  // Passwords are the driver's business: it keeps what was typed by where the alias points.
+  std::shared_ptr<Connection> connection = ConnectAlias(definition, prompt_);
+  connections_.insert(key, connection);
+  return *connection;
 }
 
 void Session::CloseDatabases() { connections_.clear(); }

@@ -40,8 +40,6 @@ class Session {
   QString registryPath_;
   std::unique_ptr<AliasRegistry> registry_;
   QHash<QString, std::shared_ptr<Connection>> connections_;  // by lower-case alias name
-  // User name and password typed at the login prompt, by lower-case alias name; memory only.
-  QHash<QString, std::pair<QString, QString>> passwords_;
 };
 
 }  // namespace data

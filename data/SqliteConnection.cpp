@@ -102,6 +102,10 @@ void RunToEnd(SqliteStatement& statement) {
   }
 }
 
+bool YieldsRows(SqliteStatement& statement) {
+  return sqlite3_column_count(statement.Handle()) > 0;
+}
+
 }  // namespace
 
 QStringList SqliteConnection::TableColumns::KeyFields() const {
@@ -194,14 +198,76 @@ QList<IndexDef> SqliteConnection::ReadIndexObjects(const QString& tableName) {
   return defs;
 }
 
+// Nothing of the text runs unless its last statement yields a result set: every statement is
+// prepared before any runs, so the last one's column count is known first. A statement that
+// cannot be prepared yet may need an earlier one carried out (a table it creates): see
+// OpenAfterEarlier.
 std::unique_ptr<Cursor> SqliteConnection::OpenCursor(const QByteArray& sql) {
-  std::unique_ptr<SqliteStatement> last = RunAllButLast(sql);
-  if (!last) return nullptr;
-  if (sqlite3_column_count(last->Handle()) == 0) {
-    RunToEnd(*last);
-    return nullptr;
+  PreparedStatements prepared = PrepareEach(sql);
+  if (prepared.failure) {
+    if (prepared.statements.empty()) throw *prepared.failure;
+    return OpenAfterEarlier(prepared);
+  }
+  if (prepared.statements.empty() || !YieldsRows(*prepared.statements.back())) return nullptr;
+  std::unique_ptr<SqliteStatement> last = std::move(prepared.statements.back());
+  prepared.statements.pop_back();
+  for (const auto& statement : prepared.statements) RunToEnd(*statement);
+  return std::make_unique<SqliteCursor>(std::move(last));
+}
+
+// The statements prepared so far run inside a savepoint, then the rest of the text runs one
+// statement at a time up to its last. When that one yields no result set, or anything fails on
+// the way, the savepoint is rolled back: an Open that fails leaves the database as it was.
+// Otherwise the savepoint is released before the first row is read.
+std::unique_ptr<Cursor> SqliteConnection::OpenAfterEarlier(PreparedStatements& prepared) {
+  sqlite3* db = db_->Handle();
+  if (sqlite3_exec(db, "SAVEPOINT brodex_open", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    db_->Fail();
+  }
+  std::unique_ptr<SqliteStatement> last;
+  const auto undo = [&] {
+    prepared.statements.clear();
+    last.reset();
+    sqlite3_exec(db, "ROLLBACK TO brodex_open; RELEASE brodex_open", nullptr, nullptr, nullptr);
+  };
+  try {
+    for (const auto& statement : prepared.statements) RunToEnd(*statement);
+    prepared.statements.clear();
+    last = RunAllButLast(prepared.rest);
+    if (!last || !YieldsRows(*last)) {
+      undo();
+      return nullptr;
+    }
+    if (sqlite3_exec(db, "RELEASE brodex_open", nullptr, nullptr, nullptr) != SQLITE_OK) {
+      db_->Fail();
+    }
+  } catch (...) {
+    undo();
+    throw;
   }
   return std::make_unique<SqliteCursor>(std::move(last));
+}
+
+// Prepares the statements of the text one after another without running any. Stops at the
+// first one the engine refuses: `rest` then holds the text from that statement on.
+SqliteConnection::PreparedStatements SqliteConnection::PrepareEach(const QByteArray& sql) {
+  PreparedStatements prepared;
+  QByteArray text = sql;
+  while (HoldsStatement(text)) {
+    std::unique_ptr<SqliteStatement> statement;
+    try {
+      statement = std::make_unique<SqliteStatement>(db_, text);
+    } catch (const EDBEngineError& failure) {
+      prepared.rest = text;
+      prepared.failure = failure;
+      break;
+    }
+    // Text the engine does not consume (it stops at a zero byte) holds nothing it can run.
+    if (statement->Rest().size() >= text.size()) break;
+    text = statement->Rest();
+    if (!statement->Empty()) prepared.statements.push_back(std::move(statement));
+  }
+  return prepared;
 }
 
 void SqliteConnection::Execute(const QByteArray& sql) {

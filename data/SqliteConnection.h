@@ -2,9 +2,12 @@
 #pragma once
 
 #include "data/Driver.h"
+#include "data/Exceptions.h"
 #include "data/SqliteHandle.h"
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace data {
 
@@ -35,6 +38,13 @@ class SqliteConnection : public Connection {
   // The indexes that exist as objects; the rowid key has none and is added by ReadStructure.
   QList<IndexDef> ReadIndexObjects(const QString& tableName);
   std::unique_ptr<SqliteStatement> RunAllButLast(const QByteArray& sql);
+  struct PreparedStatements {
+    std::vector<std::unique_ptr<SqliteStatement>> statements;  // in order, none run yet
+    QByteArray rest;                      // the text from the first refused statement on
+    std::optional<EDBEngineError> failure;  // why the engine refused it
+  };
+  PreparedStatements PrepareEach(const QByteArray& sql);
+  std::unique_ptr<Cursor> OpenAfterEarlier(PreparedStatements& prepared);
 
   std::shared_ptr<SqliteDatabase> db_;
 };

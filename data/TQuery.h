@@ -19,8 +19,9 @@ class TQuery : public TDataSet {
   // Colon parameters: ":name" outside quoted text is a parameter; "::" is one colon.
   bool ParamCheck = true;
 
-  // Runs the statement; a statement without a result set is carried out and then fails
-  // with "Error creating cursor handle". A parameter fails with "No value for parameter '%s'".
+  // Runs the statement; a statement without a result set fails with "Error creating cursor
+  // handle" before anything is carried out. A parameter fails with "No value for parameter
+  // '%s'".
   // (Open/Close come from TDataSet.)
   void ExecSQL();
 

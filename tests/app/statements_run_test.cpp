@@ -62,14 +62,17 @@ TEST_F(StatementRun, FailuresOfAResultRunGoToTheErrorBox) {
     int logRowsAfter;  // what the engine carried out before the failure
   };
   const Case cases[] = {
-      // Carried out by the engine, then refused as a result set.
-      {"INSERT INTO log VALUES ('ran')", "Error creating cursor handle", 1},
+      // Refused as a result set before the engine carries anything out: trying again can
+      // never store the row twice.
+      {"INSERT INTO log VALUES ('ran')", "Error creating cursor handle", 0},
+      {"INSERT INTO log VALUES ('ran'); INSERT INTO log VALUES ('twice')",
+       "Error creating cursor handle", 0},
       // Refused before the engine sees it: the program never supplies parameter values.
-      {"INSERT INTO log VALUES (:name)", "No value for parameter 'name'", 1},
-      {"SELECT * FROM items WHERE name = :name", "No value for parameter 'name'", 1},
+      {"INSERT INTO log VALUES (:name)", "No value for parameter 'name'", 0},
+      {"SELECT * FROM items WHERE name = :name", "No value for parameter 'name'", 0},
       // Passed to the engine as it is, empty or not.
-      {"", "Error creating cursor handle", 1},
-      {"SELECT * FROM nowhere", "no such table: nowhere", 1},
+      {"", "Error creating cursor handle", 0},
+      {"SELECT * FROM nowhere", "no such table: nowhere", 0},
   };
   frmOutput->labQueryTime->setText("kept");
   for (const Case& c : cases) {

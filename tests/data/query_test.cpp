@@ -141,7 +141,7 @@ TEST_F(QueryTest, ParamCheckOffPassesColonsThrough) {
   EXPECT_TRUE(query_.Fields(0)->IsNull());
 }
 
-TEST_F(QueryTest, OpenOnAStatementWithoutResultRunsItThenFails) {
+TEST_F(QueryTest, OpenOnAStatementWithoutResultFailsBeforeRunningIt) {
   SetSql("INSERT INTO log VALUES ('ran')");
   try {
     query_.Open();
@@ -150,7 +150,7 @@ TEST_F(QueryTest, OpenOnAStatementWithoutResultRunsItThenFails) {
     EXPECT_EQ(e.Message, "Error creating cursor handle");
   }
   EXPECT_FALSE(query_.Active());
-  EXPECT_EQ(Count("log"), 1);
+  EXPECT_EQ(Count("log"), 0);
 }
 
 TEST_F(QueryTest, ExecSqlRunsStatementsAndDiscardsResults) {

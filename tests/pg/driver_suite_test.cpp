@@ -1,8 +1,10 @@
-// The cases both drivers must answer alike: declared types onto field types, and index
-// definitions with each option the structure report shows.
+// The cases both drivers must answer alike: declared types onto field types, index definitions
+// with each option the structure report shows, and opening a text whose last statement yields
+// no result set (nothing of it is carried out).
 #include "EngineFixture.h"
 
 #include "data/Exceptions.h"
+#include "data/RowStore.h"
 
 using namespace data;
 using pgtest::Engine;
@@ -132,6 +134,86 @@ TEST_P(EngineTest, IndexDefinitionsReadAlike) {
 
 TEST_P(EngineTest, MissingTableIsAnEngineError) {
   EXPECT_THROW(connection_->ReadStructure("no_such_table"), EDBEngineError);
+}
+
+struct OpenCase {
+  const char* sql;
+  const char* firstValue;  // of the result set; nullptr: the text yields none
+  int logRows;             // rows in `log` afterwards
+  bool madeExists;         // whether table `made` exists afterwards
+};
+
+const OpenCase kOpenCases[] = {
+    {"", nullptr, 0, false},
+    {"-- only a comment\n", nullptr, 0, false},
+    {"INSERT INTO log VALUES (1)", nullptr, 0, false},
+    {"INSERT INTO log VALUES (1); INSERT INTO log VALUES (2)", nullptr, 0, false},
+    {"INSERT INTO log VALUES (1); -- nothing after it\n;", nullptr, 0, false},
+    {"INSERT INTO log VALUES (1); SELECT count(*) FROM log", "1", 1, false},
+    // The last statement can only be prepared once the earlier ones have run.
+    {"CREATE TABLE made (a int); INSERT INTO made VALUES (1)", nullptr, 0, false},
+    {"CREATE TABLE made (a int); INSERT INTO made VALUES (3); INSERT INTO log SELECT a FROM made",
+     nullptr, 0, false},
+    {"INSERT INTO log VALUES (1); CREATE TABLE made AS SELECT 5 AS a; SELECT a FROM made", "5", 1,
+     true},
+};
+
+TEST_P(EngineTest, OpenCarriesOutNothingWhenTheLastStatementYieldsNoResultSet) {
+  Exec("CREATE TABLE log (entry int)");
+  const auto count = [this](const char* table) {
+    auto cursor = connection_->OpenCursor(QByteArray("SELECT count(*) FROM ") + table);
+    RowStore rows(1);
+    cursor->Fetch(rows, 1);
+    return rows.Value(0, 0).toByteArray().toInt();
+  };
+  for (const OpenCase& c : kOpenCases) {
+    SCOPED_TRACE(c.sql);
+    std::unique_ptr<Cursor> cursor = connection_->OpenCursor(c.sql);
+    ASSERT_EQ(cursor != nullptr, c.firstValue != nullptr);
+    if (cursor) {
+      RowStore rows(1);
+      cursor->Fetch(rows, 1);
+      EXPECT_EQ(rows.Value(0, 0), c.firstValue);
+      cursor->Close();
+    }
+    EXPECT_EQ(count("log"), c.logRows);
+    EXPECT_EQ(connection_->TableNames().contains("made"), c.madeExists);
+    Exec("DROP TABLE IF EXISTS made");
+    Exec("DELETE FROM log");
+  }
+}
+
+TEST_P(EngineTest, OpenThatFailsAfterEarlierStatementsRanUndoesThem) {
+  Exec("CREATE TABLE log (entry int)");
+  EXPECT_THROW(connection_->OpenCursor("INSERT INTO log VALUES (1); SELECT * FROM nowhere"),
+               EDBEngineError);
+  EXPECT_THROW(connection_->OpenCursor("CREATE TABLE made (a int); SELECT * FROM made, nowhere"),
+               EDBEngineError);
+  EXPECT_FALSE(connection_->TableNames().contains("made"));
+  auto cursor = connection_->OpenCursor("SELECT count(*) FROM log");
+  RowStore rows(1);
+  cursor->Fetch(rows, 1);
+  EXPECT_EQ(rows.Value(0, 0), "0");
+}
+
+TEST_P(EngineTest, OpenInsideTheUsersTransactionLeavesItGoing) {
+  Exec("CREATE TABLE log (entry int)");
+  Exec("BEGIN");
+  Exec("INSERT INTO log VALUES (1)");
+  EXPECT_EQ(connection_->OpenCursor("INSERT INTO log VALUES (2)"), nullptr);
+  EXPECT_EQ(connection_->OpenCursor("CREATE TABLE made (a int); INSERT INTO made VALUES (1)"),
+            nullptr);
+  EXPECT_THROW(connection_->OpenCursor("INSERT INTO log VALUES (3); SELECT * FROM nowhere"),
+               EDBEngineError);
+  Exec("INSERT INTO log VALUES (4)");
+  Exec("COMMIT");
+  // The rows of the statements the user carried out, and none of those Open refused.
+  auto cursor = connection_->OpenCursor("SELECT sum(entry), count(*) FROM log");
+  RowStore rows(2);
+  cursor->Fetch(rows, 1);
+  EXPECT_EQ(rows.Value(0, 0), "5");
+  EXPECT_EQ(rows.Value(0, 1), "2");
+  EXPECT_FALSE(connection_->TableNames().contains("made"));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEngines, EngineTest,

@@ -126,4 +126,56 @@ TEST_F(PostgresTest, HostileTableNameOpensAndRunsNothing) {
   EXPECT_TRUE(connection_->TableNames().contains("victim"));
 }
 
+// A name the server keeps whole: at most 63 bytes, filled up with `fill` as far as it goes.
+QString FillTo63Bytes(QString name, const QString& fill) {
+  while ((name + fill).toUtf8().size() <= 63) name += fill;
+  return name;
+}
+
+QString QuotedName(QString name) { return '"' + name.replace('"', "\"\"") + '"'; }
+
+TEST_F(PostgresTest, LongQuotedAndMultiByteNamesOpenByTheirListedNames) {
+  struct Table {
+    QString schema;  // empty: public, on the search path
+    QString name;
+  };
+  const QString longSchema = FillTo63Bytes("warehouse_partitions_", "x");
+  const QString oddSchema = QString::fromUtf8("Zoë's \"archive\".2024");
+  const Table tables[] = {
+      {longSchema, FillTo63Bytes("orders_2024_", "y")},
+      {longSchema, QString::fromUtf8("it's \"q\".v1")},
+      {longSchema, FillTo63Bytes(QString::fromUtf8("größe_"), QString::fromUtf8("€"))},
+      {oddSchema, "a.b"},
+      {oddSchema, FillTo63Bytes(QString::fromUtf8("ß"), QString::fromUtf8("ø"))},
+      {QString(), FillTo63Bytes("visible_", "z")},
+      {QString(), FillTo63Bytes(QString::fromUtf8("Käse_"), QString::fromUtf8("日"))},
+  };
+  QByteArray ddl;
+  for (const QString& schema : {longSchema, oddSchema}) {
+    ddl += "CREATE SCHEMA " + QuotedName(schema).toUtf8() + ";";
+  }
+  QStringList listed;
+  for (int i = 0; i < int(std::size(tables)); ++i) {
+    const Table& table = tables[i];
+    const QString qualified =
+        table.schema.isEmpty() ? QuotedName(table.name)
+                               : QuotedName(table.schema) + '.' + QuotedName(table.name);
+    ddl += QString("CREATE TABLE %1 (c%2 int PRIMARY KEY);").arg(qualified).arg(i).toUtf8();
+    listed << (table.schema.isEmpty() ? table.name : table.schema + '.' + table.name);
+  }
+  connection_->Execute(ddl);
+
+  const QStringList names = connection_->TableNames();
+  for (int i = 0; i < listed.size(); ++i) {
+    SCOPED_TRACE(listed[i].toStdString());
+    EXPECT_LE(tables[i].name.toUtf8().size(), 63);
+    EXPECT_TRUE(names.contains(listed[i]));
+    const TableStructure structure = connection_->ReadStructure(listed[i]);
+    EXPECT_EQ(structure.Fields.value(0).Name, QString("c%1").arg(i));
+    EXPECT_EQ(structure.DefaultIndexKey, QStringList{QString("c%1").arg(i)});
+    EXPECT_EQ(connection_->ReadIndexes(listed[i]).size(), 1);
+  }
+  EXPECT_GT(listed[0].toUtf8().size(), 63);  // the case the 63-byte cut lost
+}
+
 }  // namespace

@@ -1,14 +1,16 @@
 // Connecting: alias values reach libpq as single keywords (never as a connection string), the
 // login prompt appears only when the server wants a password libpq lacks, its answer is kept
-// in memory per alias, and every refusal carries the engine's own words.
+// in memory by where the alias points, and every refusal carries the engine's own words.
 #include "EngineFixture.h"
 #include "PgTestServer.h"
 
 #include "data/Exceptions.h"
+#include "data/PostgresCredentials.h"
 #include "data/PostgresDriver.h"
 #include "data/RowStore.h"
 
 #include <gmock/gmock.h>
+#include <csignal>
 #include <unistd.h>
 
 extern char** environ;
@@ -25,8 +27,9 @@ class PostgresLoginTest : public ::testing::Test {
       if (pgtest::ServerBinariesPresent()) FAIL() << "the PostgreSQL test server did not start";
       GTEST_SKIP() << "no PostgreSQL server binaries on this machine";
     }
+    // Answers are remembered for the whole process: each test starts with none.
+    PostgresCredentials::ForgetAll();
   }
-  // Each test its own alias name: answers are remembered per alias for the whole process.
   Alias MakeAlias(const char* name) {
     Alias alias = pgtest::AliasFor(pgtest::Server(), pgtest::Server().database);
     alias.Name = name;
@@ -164,6 +167,35 @@ TEST_F(PostgresLoginTest, ServerStoppedWhileConnectedFailsThenRecoversAfterResta
   own.Restart();
   EXPECT_EQ(Scalar(*connection, "SELECT 2"), "2");
   EXPECT_EQ(ConnectError(alias, nullptr), "connected");  // the answer is still in memory
+}
+
+// libpq's own messages span lines ("... unexpectedly\n\tThis probably means ..."): the lines
+// stay lines, without their tab indent, so the error box shows sentences, not one run-on line.
+TEST_F(PostgresLoginTest, LibpqMessagesKeepTheirLines) {
+  Alias refused = MakeAlias("refused-lines");
+  refused.Port = 1;
+  EXPECT_EQ(ConnectError(refused, nullptr),
+            "connection to server at \"127.0.0.1\", port 1 failed: Connection refused\n"
+            "Is the server running on that host and accepting TCP/IP connections?");
+
+  // A backend that dies under a connection (its own server: the others are restarted too).
+  QTemporaryDir dir;
+  pgtest::ScriptServer own(dir.filePath("own.info"));
+  ASSERT_NE(own.Info().port, 0);
+  auto connection = ConnectPostgres(pgtest::AliasFor(own.Info(), own.Info().database),
+                                    pgtest::PasswordPrompt(own.Info()));
+  const pid_t backend = Scalar(*connection, "SELECT pg_backend_pid()").toInt();
+  ASSERT_EQ(kill(backend, SIGKILL), 0);
+  QString message;
+  try {
+    connection->Execute("SELECT 1");
+  } catch (const EDBEngineError& error) {
+    message = error.Message;
+  }
+  EXPECT_EQ(message,
+            "server closed the connection unexpectedly\n"
+            "This probably means the server terminated abnormally\n"
+            "before or while processing the request.");
 }
 
 }  // namespace

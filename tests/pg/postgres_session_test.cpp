@@ -4,6 +4,7 @@
 #include "PgTestServer.h"
 
 #include "data/AliasRegistry.h"
+#include "data/PostgresCredentials.h"
 #include "data/Session.h"
 #include "data/TQuery.h"
 #include "data/TTable.h"
@@ -19,6 +20,7 @@ class PostgresSessionTest : public pgtest::PostgresTest {
   void SetUp() override {
     pgtest::PostgresTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
+    PostgresCredentials::ForgetAll();  // the fixture's own login is not the session's
     Alias alias = pgtest::FreshDatabase();
     alias.Name = "Warehouse";
     const QString registry = dir_.filePath("aliases.ini");

@@ -65,8 +65,10 @@ TEST_F(PostgresTest, FetchHandsOutRowsInTheBatchesAsked) {
 }
 
 TEST_F(PostgresTest, StatementsWithoutRowsAndEmptyResults) {
+  // A statement without a result set is refused before it runs.
   EXPECT_EQ(connection_->OpenCursor("CREATE TABLE made (a int)"), nullptr);
-  EXPECT_TRUE(connection_->TableNames().contains("made"));
+  EXPECT_FALSE(connection_->TableNames().contains("made"));
+  connection_->Execute("CREATE TABLE made (a int)");
 
   // Statements before the result set are carried out on the way to it.
   auto cursor = connection_->OpenCursor("INSERT INTO made VALUES (7); SELECT a FROM made WHERE a < 0");

@@ -5,6 +5,8 @@
 
 #include "PgTestServer.h"
 
+#include "data/PostgresCredentials.h"
+
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <optional>
@@ -36,6 +38,8 @@ class MainWindowPostgres : public ShellFixture {
     qunsetenv("PGPASSWORD");
     ShellFixture::SetUp();
     MakeServerTables();
+    // The tables were made with the test role's password: the program has not been told it.
+    data::PostgresCredentials::ForgetAll();
     login.Boxes.clear();  // the report window's start-up box, if any
   }
 
@@ -50,8 +54,8 @@ class MainWindowPostgres : public ShellFixture {
     )sql");
   }
 
-  // A PostgreSQL alias of this test's own: typed passwords are remembered per alias for the
-  // run. Added before StartProgram, which reads the alias list.
+  // A PostgreSQL alias of this test's own, pointing at the test server. Added before
+  // StartProgram, which reads the alias list.
   QString AddPostgresAlias(const QString& suffix, int port = 0) {
     data::Alias alias = pgtest::FreshDatabase();
     alias.Name = QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
@@ -118,14 +122,16 @@ TEST_F(MainWindowPostgres, FailedLoginLeavesTheWindowDisconnectedAndUsable) {
       {"wrong-password", 0, {forms::RecordingDialogs::LoginAnswer{user, "not-the-password"}}, 1,
        "password authentication failed for user \"" + user + "\"", false},
       {"cancelled", 0, {std::nullopt}, 1, "Login cancelled", false},
-      // Port 1: nothing listens there; no server gets to ask for a password.
-      {"dead-server", 1, {}, 0, "Connection refused", true},
+      // Port 1: nothing listens there; no server gets to ask for a password. libpq's message
+      // keeps its two lines.
+      {"dead-server", 1, {}, 0,
+       "Connection refused\nIs the server running on that host and accepting TCP/IP connections?",
+       true},
   };
   const QString good = AddPostgresAlias("good");
   QStringList badAliases;
   for (const Case& c : cases) badAliases << AddPostgresAlias(c.name, c.port);
   StartProgram();
-  bool goodAnswered = false;
   for (size_t i = 0; i < std::size(cases); ++i) {
     const Case& c = cases[i];
     const QString& bad = badAliases[static_cast<int>(i)];
@@ -135,6 +141,8 @@ TEST_F(MainWindowPostgres, FailedLoginLeavesTheWindowDisconnectedAndUsable) {
     login.Boxes.clear();
     login.LoginRequests.clear();
     login.LoginAnswers = c.answers;
+    // The bad aliases point where the good one does: its remembered answer would serve them.
+    data::PostgresCredentials::ForgetAll();
 
     ConnectTo(bad);
     ExpectDisconnected();
@@ -154,8 +162,7 @@ TEST_F(MainWindowPostgres, FailedLoginLeavesTheWindowDisconnectedAndUsable) {
     }
 
     login.Boxes.clear();
-    if (!goodAnswered) login.LoginAnswers = {RightAnswer()};
-    goodAnswered = true;
+    login.LoginAnswers = {RightAnswer()};
     ConnectTo(good);
     EXPECT_TRUE(login.Boxes.isEmpty()) << login.Boxes.value(0).Text.toStdString();
     ExpectConnectedTo(good);

@@ -72,9 +72,12 @@ TEST_F(OutputPostgres, FailuresOfAResultRun) {
     int logRowsAfter;
   };
   const Case cases[] = {
-      {"INSERT INTO log VALUES ('ran')", "Error creating cursor handle", 1},
-      {"SELECT * FROM items WHERE id = :id", "No value for parameter 'id'", 1},
-      {"SELECT * FROM nowhere", "relation \"nowhere\" does not exist", 1},
+      // Refused before the server carries anything out.
+      {"INSERT INTO log VALUES ('ran')", "Error creating cursor handle", 0},
+      {"INSERT INTO log VALUES ('ran'); INSERT INTO log VALUES ('twice')",
+       "Error creating cursor handle", 0},
+      {"SELECT * FROM items WHERE id = :id", "No value for parameter 'id'", 0},
+      {"SELECT * FROM nowhere", "relation \"nowhere\" does not exist", 0},
   };
   for (const Case& c : cases) {
     dialogs.Boxes.clear();

@@ -15,6 +15,7 @@ using reporting::PageModel;
 constexpr char kSchema[] = R"sql(
   DROP TABLE IF EXISTS empty_t, orders, tags, "Old Orders";
   DROP SCHEMA IF EXISTS "Archive" CASCADE;
+  DROP SCHEMA IF EXISTS "Lagerbestände_nach_Region_und_Monat_für_das_Geschäftsjahr_24" CASCADE;
   DROP COLLATION IF EXISTS ci;
   CREATE EXTENSION IF NOT EXISTS citext;
   CREATE COLLATION ci (provider = icu, locale = 'und-u-ks-level2', deterministic = false);
@@ -140,6 +141,45 @@ TEST_F(ReportPostgres, IndexDefinitionsAsTheServerDescribesThem) {
       EXPECT_EQ(page.TextsOf("labFilterExpression")[i], row.condition) << row.name.toStdString();
     }
   }
+}
+
+// Names of 63 bytes (the server's longest) with multi-byte letters, quotes and dots, in a
+// schema of 63 bytes outside the search path: each listed name is longer than 63 bytes, and
+// the report reaches every one of them.
+TEST_F(ReportPostgres, AllTablesReachesLongQualifiedNames) {
+  const QString schema =
+      QString::fromUtf8("Lagerbestände_nach_Region_und_Monat_für_das_Geschäftsjahr_24");
+  const QStringList longTables = {
+      QString::fromUtf8("Tagesumsätze_je_Filiale_und_Warengruppe_über_alle_Kassen \"N\"."),
+      QString::fromUtf8("it's.the_second_table_of_the_quarter_with_a_rather_long_name_q3"),
+  };
+  const auto quoted = [](QString name) { return '"' + name.replace('"', "\"\"") + '"'; };
+  QString ddl = "CREATE SCHEMA " + quoted(schema) + ";";
+  for (int i = 0; i < longTables.size(); ++i) {
+    ASSERT_EQ(longTables[i].toUtf8().size(), 63);
+    ddl += QString("CREATE TABLE %1.%2 (field_%3 integer PRIMARY KEY);")
+               .arg(quoted(schema), quoted(longTables[i]))
+               .arg(i);
+  }
+  pgtest::Connect(pgtest::FreshDatabase())->Execute(ddl.toUtf8());
+  tables.clear();
+  data::Session::Default().GetTableNames("pgreport", "*.*", true, false, tables);
+  ASSERT_EQ(tables.size(), 7);
+
+  const PageModel model = Report(frmTables->btnPrintAllStruct, "orders");
+  ASSERT_TRUE(dialogs.Boxes.isEmpty()) << dialogs.Boxes.value(0).Text.toStdString();
+  ASSERT_EQ(model.pages.size(), 7u);
+  for (int i = 0; i < longTables.size(); ++i) {
+    const QString listed = schema + '.' + longTables[i];
+    const int position = static_cast<int>(tables.indexOf(listed));
+    ASSERT_GE(position, 0) << listed.toStdString();
+    const Page& page = model.pages[static_cast<std::size_t>(position)];
+    EXPECT_EQ(page.TextOf("labTableName"), listed);
+    EXPECT_EQ(page.TextsOf("labFieldname"), QStringList{QString("field_%1").arg(i)});
+    EXPECT_EQ(page.TextsOf("labIndexFields"), QStringList{QString("field_%1").arg(i)});
+  }
+  pgtest::Connect(pgtest::FreshDatabase())
+      ->Execute(("DROP SCHEMA " + quoted(schema) + " CASCADE").toUtf8());
 }
 
 }  // namespace
