@@ -42,7 +42,9 @@ void ConfigureFileDialog(QFileDialog& dialog, const FileDialogOptions& options,
   dialog.setAcceptMode(mode);
   dialog.setFileMode(options.MustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
   dialog.setOption(QFileDialog::DontConfirmOverwrite, !options.ConfirmOverwrite);
-  dialog.setNameFilter(FileFilterEntry(options.FilterDescription, options.FilterPattern));
+  const QString first = FileFilterEntry(options.FilterDescription, options.FilterPattern);
+  dialog.setNameFilters(QStringList{first} + options.ExtraFilters);
+  dialog.selectNameFilter(first);
   dialog.setDefaultSuffix(options.DefaultExt);
   if (!options.FileName.isEmpty()) {
     QFileInfo previous(options.FileName);

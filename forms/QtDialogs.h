@@ -17,7 +17,8 @@ class QtDialogs : public DialogProvider {
   bool Login(const QString& alias, QString& user, QString& password) override;
 };
 
-// Sets up Qt's own file dialog from the options: title, one filter entry, the default
+// Sets up Qt's own file dialog from the options: title, the filter entries (the first
+// selected), the default
 // extension, the remembered file name, no overwrite question unless asked for.
 void ConfigureFileDialog(QFileDialog& dialog, const FileDialogOptions& options,
                          QFileDialog::AcceptMode mode);

@@ -66,7 +66,8 @@ TEST(FileFilterEntry, ListsBothSpellingsOfTheExtension) {
 TEST(QtFileDialog, IsSetUpFromTheOptions) {
   QTemporaryDir folder;
   const QString previous = folder.filePath("last.TXT");
-  FileDialogOptions save{"Save SQL as", "Text file", "*.TXT", "TXT", previous, true, false, false};
+  FileDialogOptions save{"Save SQL as", "Text file", "*.TXT", "TXT", previous, true, false, false,
+                         {"SQL File (*.sql)", "All Files (*)"}};
   QFileDialog dialog;
   forms::ConfigureFileDialog(dialog, save, QFileDialog::AcceptSave);
 
@@ -75,7 +76,9 @@ TEST(QtFileDialog, IsSetUpFromTheOptions) {
   EXPECT_TRUE(dialog.testOption(QFileDialog::DontConfirmOverwrite));
   EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptSave);
   EXPECT_EQ(dialog.fileMode(), QFileDialog::AnyFile);  // need not exist
-  EXPECT_EQ(dialog.nameFilters(), QStringList{"Text file (*.TXT *.txt)"});
+  EXPECT_EQ(dialog.nameFilters(),
+            (QStringList{"Text file (*.TXT *.txt)", "SQL File (*.sql)", "All Files (*)"}));
+  EXPECT_EQ(dialog.selectedNameFilter(), "Text file (*.TXT *.txt)");
   EXPECT_EQ(dialog.defaultSuffix(), "TXT");
   EXPECT_EQ(dialog.directory().absolutePath(), QDir(folder.path()).absolutePath());
   EXPECT_EQ(dialog.selectedFiles(), QStringList{previous});
