@@ -191,8 +191,9 @@ void TfrmMain::FormActivate() { RefreshAliasList(); }
 // Aliases added or removed by brodex-alias show up when the user comes back to the window;
 // the selected alias stays selected while it is still there.
 void TfrmMain::RefreshAliasList() {
-  // While connected, the selected item is the connected alias: the list stays as it is.
-  if (btnConnect->text() == kDisconnectCaption) return;
+  // Only in the disconnected state: while connected the selected item is the connected
+  // alias, and after a failed start the window keeps what the failure left.
+  if (btnConnect->text() != kConnectCaption) return;
   QStringList names;
   try {
     data::Session::Default().GetAliasNames(names);
