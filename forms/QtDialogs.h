@@ -27,6 +27,11 @@ void ConfigureFileDialog(QFileDialog& dialog, const FileDialogOptions& options,
 // dialog compares case-sensitively on Linux, so both spellings of the extension are listed.
 QString FileFilterEntry(const QString& description, const QString& pattern);
 
+// The extension a name typed without one gets while `filterEntry` is the selected filter:
+// the entry's own ("SQL File (*.sql)" gives "sql"), or `defaultExt` for an entry that names
+// none ("All Files (*)") and for the first entry, whose extension the options give.
+QString DefaultSuffixFor(const QString& filterEntry, const QString& defaultExt);
+
 // Message texts use a lone CR as their line break; Qt's labels only break on LF.
 QString DisplayLineBreaks(const QString& text);
 

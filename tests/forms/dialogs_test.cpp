@@ -84,6 +84,29 @@ TEST(QtFileDialog, IsSetUpFromTheOptions) {
   EXPECT_EQ(dialog.selectedFiles(), QStringList{previous});
 }
 
+TEST(QtFileDialog, NameTypedWithoutExtensionGetsTheSelectedFiltersOwn) {
+  struct Case {
+    const char* entry;
+    const char* suffix;
+  } cases[] = {
+      {"Text file (*.TXT *.txt)", "TXT"},
+      {"SQL File (*.sql)", "sql"},
+      {"All Files (*)", "TXT"},
+      {"Odd ()", "TXT"},
+      {"", "TXT"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(forms::DefaultSuffixFor(c.entry, "TXT"), c.suffix) << c.entry;
+
+  FileDialogOptions load{"Load SQL from file", "Text File", "*.TXT", "TXT", {}, true, false, false,
+                         {"SQL File (*.sql)", "All Files (*)"}};
+  QFileDialog dialog;
+  forms::ConfigureFileDialog(dialog, load, QFileDialog::AcceptOpen);
+  dialog.selectNameFilter("SQL File (*.sql)");
+  emit dialog.filterSelected("SQL File (*.sql)");
+  EXPECT_EQ(dialog.defaultSuffix(), "sql");
+}
+
 TEST(LoginDialog, MasksThePasswordAndOffersTheKnownUser) {
   forms::LoginDialog dialog("Sales", "alice");
   EXPECT_EQ(dialog.windowTitle(), "Database Login");
