@@ -3,6 +3,7 @@
 
 #include <functional>
 
+struct CommandLine;
 class TfrmReport;
 
 // True when the structure report window was created at start-up; never changes afterwards.
@@ -16,5 +17,9 @@ void CreateWindowSet();
 void CreateReportWindow(const std::function<TfrmReport*()>& create);
 // Destroys the windows CreateWindowSet made (the report window excepted: its unit owns it).
 void DestroyWindowSet();
-// Shows the main window and runs the event loop until it closes; returns the exit code.
-int RunApplication();
+// Shows the main window, then runs `afterShow` (when given), then the event loop until the
+// main window closes; returns the exit code.
+int RunApplication(const std::function<void()>& afterShow = {});
+// The command line's requests, on the shown main window: connect to its alias, then load its
+// file (connecting empties the statement boxes). Each failure is shown in its usual box.
+void RunCommandLineRequests(const CommandLine& line);

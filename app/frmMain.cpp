@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QSet>
 #include <QStyle>
 
 TfrmMain* frmMain = nullptr;
@@ -32,6 +33,12 @@ QPlainTextEdit* NewStatementBox(QWidget* parent) {
   memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   memo->setTabChangesFocus(true);
   return memo;
+}
+
+QStringList ItemsOf(const QListWidget* list) {
+  QStringList items;
+  for (int i = 0; i < list->count(); ++i) items << list->item(i)->text();
+  return items;
 }
 
 void SetStatementControlsEnabled(std::initializer_list<QWidget*> controls, bool enabled) {
@@ -82,7 +89,8 @@ void TfrmMain::CreateControls() {
   QFont bold = labUpdateTime->font();
   bold.setBold(true);
   labUpdateTime->setFont(bold);
-  labUpdateTime->setStyleSheet(QStringLiteral("color: black"));
+  // Black is the window-text colour of a light palette; the palette's own keeps a dark one
+  // readable.
 
   btnQuit = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton),
                             QStringLiteral("&Quit"), this);
@@ -98,6 +106,7 @@ void TfrmMain::CreateControls() {
   Panel1->setGeometry(0, 349, 510, 5);
   Panel1->setFrameShape(QFrame::NoFrame);
 
+  NameControls();
   setTabOrder(lstAliases, btnConnect);
   setTabOrder(btnConnect, memResultSQL);
   setTabOrder(memResultSQL, btnExecSQLResult);
@@ -134,6 +143,8 @@ void TfrmMain::SetUpFileDialogs() {
     dialog->HideReadOnly = true;
     dialog->MustExist = false;
     dialog->ConfirmOverwrite = false;
+    // Offered after the text files, so SQL files and any other file can be picked as well.
+    dialog->ExtraFilters = {QStringLiteral("SQL File (*.sql)"), QStringLiteral("All Files (*)")};
   }
 }
 
@@ -168,6 +179,32 @@ void TfrmMain::FormShow() {
   memResultSQL->clear();
   memUpdateSQL->clear();
   labUpdateTime->setText(QString());
+}
+
+void TfrmMain::FormActivate() { RefreshAliasList(); }
+
+// Aliases added or removed by brodex-alias show up when the user comes back to the window;
+// the selected alias stays selected while it is still there.
+void TfrmMain::RefreshAliasList() {
+  // Only in the disconnected state: while connected the selected item is the connected
+  // alias, and after a failed start the window keeps what the failure left.
+  if (btnConnect->text() != kConnectCaption) return;
+  QStringList names;
+  try {
+    data::Session::Default().GetAliasNames(names);
+  } catch (const data::Exception&) {
+    // A box here would return with every activation; connecting reports the file's fault.
+    return;
+  }
+  auto* aliases = static_cast<forms::TListBox*>(lstAliases);
+  const QStringList shown = ItemsOf(aliases);
+  if (QSet<QString>(names.begin(), names.end()) == QSet<QString>(shown.begin(), shown.end()))
+    return;
+  const int selected = aliases->ItemIndex();
+  const QString selectedName = selected >= 0 ? aliases->item(selected)->text() : QString();
+  aliases->Clear();
+  aliases->AddStrings(names);
+  aliases->SetItemIndex(static_cast<int>(ItemsOf(aliases).indexOf(selectedName)));
 }
 
 void TfrmMain::btnConnectClick() {

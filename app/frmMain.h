@@ -69,8 +69,17 @@ class TfrmMain : public forms::TForm {
   void LoadUpdateSQL1Click();
   void SaveUpdateSQL1Click();
 
+  // Requests of the command line, made once the window is shown (frmMainCommandLine.cpp).
+  // Selects the alias (case-insensitively) and connects as Return on the list would; raises
+  // EDatabaseError "Unknown alias '%s'" when the list has no such alias.
+  void ConnectAtStart(const QString& alias);
+  // Loads the file into the result-set box as "Load Result SQL..." would with it chosen.
+  void LoadResultSQLFrom(const QString& fileName);
+
  protected:
   void FormShow() override;
+  // Brings the alias list up to date with the alias file (edited by brodex-alias meanwhile).
+  void FormActivate() override;
 
  private:
   void CreateControls();
@@ -78,6 +87,8 @@ class TfrmMain : public forms::TForm {
   void SetUpFileDialogs();
   void ConnectHandlers();
   void CentreOnScreen();
+  void RefreshAliasList();
+  void NameControls();
   void LoadMemo(QPlainTextEdit* memo);
   void SaveMemo(QPlainTextEdit* memo);
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QPrinter;
 
@@ -20,6 +21,9 @@ struct FileDialogOptions {
   bool HideReadOnly = true;
   bool MustExist = false;
   bool ConfirmOverwrite = false;
+  // Further complete filter entries offered after the first, e.g. "All Files (*)"; the
+  // entry above stays first and is the one selected when the dialog opens.
+  QStringList ExtraFilters;
 };
 
 class DialogProvider {

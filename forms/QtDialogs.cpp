@@ -42,8 +42,15 @@ void ConfigureFileDialog(QFileDialog& dialog, const FileDialogOptions& options,
   dialog.setAcceptMode(mode);
   dialog.setFileMode(options.MustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
   dialog.setOption(QFileDialog::DontConfirmOverwrite, !options.ConfirmOverwrite);
-  dialog.setNameFilter(FileFilterEntry(options.FilterDescription, options.FilterPattern));
+  const QString first = FileFilterEntry(options.FilterDescription, options.FilterPattern);
+  dialog.setNameFilters(QStringList{first} + options.ExtraFilters);
+  dialog.selectNameFilter(first);
   dialog.setDefaultSuffix(options.DefaultExt);
+  const QString defaultExt = options.DefaultExt;
+  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                   [&dialog, defaultExt](const QString& entry) {
+                     dialog.setDefaultSuffix(DefaultSuffixFor(entry, defaultExt));
+                   });
   if (!options.FileName.isEmpty()) {
     QFileInfo previous(options.FileName);
     dialog.setDirectory(previous.absolutePath());
@@ -57,6 +64,16 @@ QString FileFilterEntry(const QString& description, const QString& pattern) {
     if (!patterns.contains(spelling)) patterns << spelling;
   }
   return QStringLiteral("%1 (%2)").arg(description, patterns.join(u' '));
+}
+
+QString DefaultSuffixFor(const QString& filterEntry, const QString& defaultExt) {
+  const qsizetype open = filterEntry.lastIndexOf(u'(');
+  const QString patterns = filterEntry.mid(open + 1).chopped(filterEntry.endsWith(u')') ? 1 : 0);
+  const QString first = patterns.section(u' ', 0, 0, QString::SectionSkipEmpty);
+  if (!first.startsWith(QStringLiteral("*.")) || first.size() < 3) return defaultExt;
+  const QString extension = first.mid(2);
+  // The first entry lists its extension in both cases; the options say which one to add.
+  return extension.compare(defaultExt, Qt::CaseInsensitive) == 0 ? defaultExt : extension;
 }
 
 QString DisplayLineBreaks(const QString& text) {

@@ -64,6 +64,7 @@ void Preview::CreateControls() {
 
   pageView_ = new QLabel;
   pageView_->setAlignment(Qt::AlignCenter);
+  pageView_->setAccessibleName(tr("Report page"));
   scroll_ = new QScrollArea(this);
   scroll_->setWidget(pageView_);
   scroll_->setWidgetResizable(true);
@@ -140,8 +141,12 @@ void Preview::RefreshPage() {
   labPage_->setText(PageCountText());
   if (current_ == 0) {
     pageView_->clear();
+    pageView_->setAccessibleDescription(QString());
     return;
   }
+  // The page is a picture: assistive technology reads its texts in printing order instead.
+  pageView_->setAccessibleDescription(
+      PageCountText() + u'\n' + model_.pages[current_ - 1].Texts().join(u'\n'));
   const QImage image =
       PageRenderer::RenderImage(model_.pages[current_ - 1], model_.paperSize, PixelsPerMm());
   pageView_->setPixmap(QPixmap::fromImage(image));

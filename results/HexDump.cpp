@@ -1,6 +1,8 @@
 // The hex dump control: feeds the layout, the row texts and the view state, and paints.
 #include "results/HexDump.h"
 
+#include "results/HexDumpAccessible.h"
+
 #include <QFont>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -71,6 +73,7 @@ QFont HexViewFont() {
 }  // namespace
 
 THexDump::THexDump(QWidget* owner) : QAbstractScrollArea(owner), hexLine_(BlankHexLine()) {
+  InstallHexDumpAccessibility();
   setFocusPolicy(Qt::ClickFocus);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -152,7 +155,7 @@ void THexDump::ApplyBorder() {
 // The viewport fills every area it repaints with the background before the rows are drawn.
 void THexDump::ApplyColor() {
   QPalette palette = viewport()->palette();
-  palette.setColor(viewport()->backgroundRole(), color_);
+  palette.setColor(viewport()->backgroundRole(), Color());
   viewport()->setPalette(palette);
 }
 
@@ -195,6 +198,8 @@ void THexDump::resizeEvent(QResizeEvent* event) {
 
 void THexDump::changeEvent(QEvent* event) {
   QAbstractScrollArea::changeEvent(event);
+  // The viewport's background was set from the palette: a new palette brings a new one.
+  if (event->type() == QEvent::PaletteChange) ApplyColor();
   if (event->type() != QEvent::FontChange) return;
   RepaintAll();
   MeasureFont();
@@ -314,7 +319,8 @@ void THexDump::paintEvent(QPaintEvent*) {
   QPainter painter(viewport());
   if (trace_) ++trace_->Paints;
   painter.setFont(font());
-  painter.setBackground(color_);
+  const QColor background = Color();
+  painter.setBackground(background);
   painter.setBackgroundMode(Qt::OpaqueMode);
   const THexColumns columns = THexColumns::Compute(charWidth_, showAddress_, BytesPerRow());
   const int right = viewport()->width();
@@ -322,7 +328,7 @@ void THexDump::paintEvent(QPaintEvent*) {
     const int row = FirstVisibleRow() + i;
     const int top = i * rowHeight_;
     if (row >= RowCount()) {
-      painter.fillRect(QRect(1, top, right - 1, rowHeight_), color_);
+      painter.fillRect(QRect(1, top, right - 1, rowHeight_), background);
       continue;
     }
     PaintRow(painter, columns, row, top);
@@ -341,7 +347,7 @@ void THexDump::PaintRow(QPainter& painter, const THexColumns& columns, int row, 
 void THexDump::PaintAddress(QPainter& painter, const THexColumns& columns, int row, int top) {
   FormatAddressText(RowAddress(row), addressText_);
   const QRect box(columns.AddressLeft, top, columns.AddressRight - columns.AddressLeft, rowHeight_);
-  painter.fillRect(box, color_);
+  painter.fillRect(box, Color());
   painter.setClipRect(box);
   painter.setPen(AddressColor());
   DrawLatin1(painter, columns.AddressLeft, top, addressText_.data(), AddressTextLength);
@@ -362,7 +368,7 @@ void THexDump::PaintHexPairs(QPainter& painter, const THexColumns& columns, int 
 void THexDump::PaintCharacters(QPainter& painter, const THexColumns& columns, int row, int top,
                                int byteCount) {
   const QRect box(columns.CharLeft, top, viewport()->width() - columns.CharLeft, rowHeight_);
-  painter.fillRect(box, color_);
+  painter.fillRect(box, Color());
   const std::uint8_t* bytes = RowBytes(row);
   if (bytes == nullptr || box.width() <= 0) return;
   painter.setClipRect(box);

@@ -9,6 +9,8 @@
 
 #include <QAbstractScrollArea>
 #include <QColor>
+#include <QPalette>
+#include <optional>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -47,15 +49,17 @@ class THexDump : public QAbstractScrollArea {
   void SetShowAddress(bool show);
   bool ShowCharacters() const { return showCharacters_; }
   void SetShowCharacters(bool show);
-  QColor AddressColor() const { return columnColors_[0]; }
+  // A colour nobody set follows the palette: the column colours its text colour (black in
+  // a light palette) and Color its base colour (white there), so a dark palette reads well.
+  QColor AddressColor() const { return ColumnColor(0); }
   void SetAddressColor(const QColor& color);
-  QColor HexDataColor() const { return columnColors_[1]; }
+  QColor HexDataColor() const { return ColumnColor(1); }
   void SetHexDataColor(const QColor& color);
-  QColor AnsiCharColor() const { return columnColors_[2]; }
+  QColor AnsiCharColor() const { return ColumnColor(2); }
   void SetAnsiCharColor(const QColor& color);
   TBorderStyle Border() const { return border_; }
   void SetBorder(TBorderStyle border);
-  QColor Color() const { return color_; }
+  QColor Color() const { return color_.value_or(palette().color(QPalette::Base)); }
   void SetColor(const QColor& color);
 
   int FirstVisibleRow() const { return view_.FirstVisibleRow(); }
@@ -65,6 +69,9 @@ class THexDump : public QAbstractScrollArea {
   int BytesPerRow() const { return layout_.BytesPerRow; }
   int RowHeight() const { return rowHeight_; }
   int CharWidth() const { return charWidth_; }
+
+  // The rows in view as text, for assistive technology (HexDumpAccessible.cpp).
+  friend QString HexViewText(const THexDump& view);
 
   // Test seam: records what the control formats, scrolls and repaints; nullptr to stop.
   void SetTrace(THexDumpTrace* trace) { trace_ = trace; }
@@ -80,6 +87,9 @@ class THexDump : public QAbstractScrollArea {
  private:
   void ApplyBorder();
   void ApplyColor();
+  QColor ColumnColor(int column) const {
+    return columnColors_[column].value_or(palette().color(QPalette::Text));
+  }
   void MeasureFont();
   void UpdateLayout();
   void UpdateScrollRange();
@@ -109,9 +119,9 @@ class THexDump : public QAbstractScrollArea {
   std::int32_t dataLength_ = 0;  // bytes of the block to show
   bool showAddress_ = true;
   bool showCharacters_ = true;
-  // Text colours of the address, hex and character columns.
-  std::array<QColor, 3> columnColors_{QColor(Qt::black), QColor(Qt::black), QColor(Qt::black)};
-  QColor color_ = Qt::white;  // background
+  // Text colours of the address, hex and character columns; unset: the palette's text.
+  std::array<std::optional<QColor>, 3> columnColors_;
+  std::optional<QColor> color_;  // background; unset: the palette's base colour
   TBorderStyle border_ = bsSingle;
 
   int rowHeight_ = 0;  // 0 until the font is first measured

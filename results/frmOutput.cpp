@@ -67,9 +67,14 @@ TfrmOutput::TfrmOutput(QWidget* parent) : forms::TForm(parent) {
   connect(chkShowBlob, &QCheckBox::toggled, this, Guarded([this] { chkShowBlobClick(); }));
   SetCancelButton(Button1);
   FormCreate();
+  NameControls();
+  RestoreKeptLayout();
 }
 
-TfrmOutput::~TfrmOutput() { FormDestroy(); }
+TfrmOutput::~TfrmOutput() {
+  if (isVisible()) KeepLayout();  // the program ends with the window open
+  FormDestroy();
+}
 
 void TfrmOutput::CreateControls() {
   auto* layout = new QVBoxLayout(this);

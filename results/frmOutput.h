@@ -78,6 +78,7 @@ class TfrmOutput : public forms::TForm {
 
  protected:
   void FormShow() override;
+  void hideEvent(QHideEvent* event) override;
 
  private:
   void CreateControls();
@@ -86,8 +87,14 @@ class TfrmOutput : public forms::TForm {
   void CreateBlobPanel();
   void SetTabOrder();
   void SetShowBlobChecked(bool checked);
+  // The window's size and the BLOB panel's width, kept between runs (frmOutputKeptLayout.cpp).
+  void RestoreKeptLayout();
+  void KeepLayout();
+  // Names for assistive technology where a control has no caption (frmOutputAccessible.cpp).
+  void NameControls();
 
   std::unique_ptr<data::TDataSource> srcOutputOwner_;
+  int blobPanelWidth_ = 0;  // the BLOB panel's width as last shown or kept
 };
 
 extern TfrmOutput* frmOutput;

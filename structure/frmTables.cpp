@@ -50,6 +50,9 @@ TfrmTables::TfrmTables(QWidget* parent) : forms::TForm(parent), tblInfo(new data
   resize(534, 270);
   ImageList1 = {forms::FieldPicture(), forms::KeyPicture()};
   CreateControls();
+  // Assistive technology reads the two lists by these names; the rest by their captions.
+  lstTables->setAccessibleName(QStringLiteral("Tables"));
+  lvDetail->setAccessibleName(QStringLiteral("Fields of the table"));
   connect(static_cast<forms::TListBox*>(lstTables), &forms::TListBox::Click, this,
           Guarded([this] { lstTablesClick(); }));
   connect(chkOnTop, &QCheckBox::toggled, this, Guarded([this] { chkOnTopClick(); }));

@@ -17,6 +17,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -74,6 +75,12 @@ std::vector<Shot> Shots() {
          frmMain->memResultSQL->setPlainText("SELECT * FROM Members WHERE Deposit < 0");
          return frmMain;
        }},
+      {"main-update-time.png",
+       [] {
+         frmMain->memUpdateSQL->setPlainText("UPDATE Customers SET City = City WHERE 1 = 0");
+         frmMain->btnExecSQLUpdate->click();
+         return frmMain;
+       }},
       {"table-details.png", [] { return frmTables; }},
       {"table-details-loan-items.png",
        [] {
@@ -96,6 +103,25 @@ std::vector<Shot> Shots() {
   };
 }
 
+// A dark desktop's palette, for checking that every text stays readable on it.
+QPalette DarkPalette() {
+  QPalette dark;
+  const QColor window(53, 53, 53), base(35, 35, 35), text(230, 230, 230);
+  dark.setColor(QPalette::Window, window);
+  dark.setColor(QPalette::WindowText, text);
+  dark.setColor(QPalette::Base, base);
+  dark.setColor(QPalette::AlternateBase, window);
+  dark.setColor(QPalette::Text, text);
+  dark.setColor(QPalette::Button, window);
+  dark.setColor(QPalette::ButtonText, text);
+  dark.setColor(QPalette::Highlight, QColor(42, 130, 218));
+  dark.setColor(QPalette::HighlightedText, Qt::black);
+  dark.setColor(QPalette::Disabled, QPalette::WindowText, QColor(127, 127, 127));
+  dark.setColor(QPalette::Disabled, QPalette::Text, QColor(127, 127, 127));
+  dark.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(127, 127, 127));
+  return dark;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -103,7 +129,13 @@ int main(int argc, char** argv) {
   forms::InstallFontSubstitutes();
   QApplication::setFont(forms::BaseFont());
   QApplication::setWindowIcon(forms::ProgramIcon());
-  const QString outputFolder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : "screenshots";
+  QString outputFolder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : "screenshots";
+  // SCREENSHOTS_PALETTE=dark: the same windows under a dark palette, in a "dark" subfolder.
+  if (qEnvironmentVariable("SCREENSHOTS_PALETTE") == QStringLiteral("dark")) {
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    QApplication::setPalette(DarkPalette());
+    outputFolder += QStringLiteral("/dark");
+  }
   QDir().mkpath(outputFolder);
 
   QTemporaryDir registry;

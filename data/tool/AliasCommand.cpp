@@ -2,8 +2,10 @@
 
 #include "data/AliasRegistry.h"
 #include "data/Exceptions.h"
+#include "data/NewSqliteDatabase.h"
 #include "data/Session.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <cstdio>
@@ -18,7 +20,9 @@ const char* const kUsageText =
     "\n"
     "Commands:\n"
     "  list                                   list the aliases and their parameters\n"
-    "  add NAME --driver sqlite --path FILE   add a SQLite alias (FILE must exist)\n"
+    "  add NAME --driver sqlite --path FILE [--create]\n"
+    "                                         add a SQLite alias (FILE must exist;\n"
+    "                                         --create makes a new empty database there)\n"
     "  add NAME --driver postgresql --host H --port P --database D --user U [--sslmode M]\n"
     "                                         add a PostgreSQL alias (sslmode: prefer)\n"
     "  remove NAME                            remove an alias\n"
@@ -125,11 +129,23 @@ int Run(const QStringList& args, QTextStream& out) {
   const QString command = args.value(0);
   if (command == "list" && args.size() == 1) return List(out);
   if (command == "add" && args.size() >= 2) {
-    const Alias alias = AliasFromOptions(args[1], args.mid(2));
-    // The engine never creates a database file, so an alias to a missing one is a mistake.
-    if (alias.Driver == "SQLITE" && !QFileInfo(alias.Path).isFile())
-      throw Exception(QString("File %1 does not exist").arg(alias.Path));
-    Session::Default().Aliases().Add(alias);
+    QStringList rest = args.mid(2);
+    const bool create = rest.removeAll("--create") > 0;
+    const Alias alias = AliasFromOptions(args[1], rest);
+    if (create && alias.Driver != "SQLITE") throw UsageError("--create is an option of sqlite only");
+    // The engine never creates a database file on its own, so an alias to a missing one is a
+    // mistake unless the user asked for a new database.
+    const bool missing = alias.Driver == "SQLITE" && !QFileInfo(alias.Path).isFile();
+    if (missing && !create) throw Exception(QString("File %1 does not exist").arg(alias.Path));
+    if (missing) CreateEmptySqliteDatabase(alias.Path);
+    try {
+      Session::Default().Aliases().Add(alias);
+    } catch (const Exception&) {
+      // A refused alias (name taken, not valid) leaves no new database file behind.
+      if (missing) QFile::remove(alias.Path);
+      throw;
+    }
+    if (missing) out << "Database " << alias.Path << " created.\n";
     out << "Alias '" << args[1] << "' added.\n";
     return kOk;
   }

@@ -264,6 +264,8 @@ TEST_F(MainWindowTest, FileDialogsAreSetUpForSqlTextFiles) {
     EXPECT_EQ(dialogs[i]->DefaultExt, "TXT");
     EXPECT_FALSE(dialogs[i]->MustExist);
     EXPECT_FALSE(dialogs[i]->ConfirmOverwrite);
+    // A user's .sql files, and any other file, are reachable after the text file entry.
+    EXPECT_EQ(dialogs[i]->ExtraFilters, QStringList({"SQL File (*.sql)", "All Files (*)"}));
   }
 }
 

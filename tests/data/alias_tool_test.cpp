@@ -80,5 +80,36 @@ TEST_F(AliasToolTest, TestOfAnAliasWhoseFileIsGoneFails) {
   EXPECT_FALSE(QFile::exists(dir_.filePath("mine.sqlite")));
 }
 
+// --create makes a real, empty database only where no file is; without it a missing file
+// stays an error, and a refused alias leaves no file behind.
+TEST_F(AliasToolTest, CreateMakesANewEmptyDatabaseOnlyWhereNoFileIs) {
+  const QString fresh = QString::fromUtf8("Ünïcode 'new' \"db\".sqlite");
+  const QStringList sqlite = {"--driver", "sqlite", "--path"};
+  const ToolCase cases[] = {
+      {QStringList{"add", "New"} + sqlite + QStringList{"$DIR/" + fresh}, 1, "does not exist"},
+      {QStringList{"add", "New", "--create"} + sqlite + QStringList{"$DIR/" + fresh}, 0,
+       "created"},
+      {{"test", "New"}, 0, "New: connected, 0 tables"},
+      // An existing file is used as it is, never emptied.
+      {QStringList{"add", "Kept"} + sqlite + QStringList{"$DIR/mine.sqlite", "--create"}, 0,
+       "added"},
+      {{"test", "Kept"}, 0, "Kept: connected, 2 tables"},
+      {QStringList{"add", "new"} + sqlite + QStringList{"$DIR/other.sqlite", "--create"}, 1,
+       "already exists"},
+      {QStringList{"add", "Nowhere"} + sqlite + QStringList{"$DIR/no/such/x.sqlite", "--create"},
+       1, "Cannot create file"},
+      {{"add", "Pg", "--create", "--driver", "postgresql", "--host", "h", "--port", "5432",
+        "--database", "d", "--user", "u"},
+       2, "--create is an option of sqlite only"},
+  };
+  for (const ToolCase& c : cases) Run(c);
+
+  QFile created(dir_.filePath(fresh));
+  ASSERT_TRUE(created.open(QIODevice::ReadOnly));
+  EXPECT_EQ(created.read(16), QByteArray("SQLite format 3", 16));
+  EXPECT_FALSE(QFile::exists(dir_.filePath("other.sqlite")));
+  EXPECT_FALSE(QFile::exists(dir_.filePath("no")));
+}
+
 }  // namespace
 }  // namespace data

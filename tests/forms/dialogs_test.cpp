@@ -66,7 +66,8 @@ TEST(FileFilterEntry, ListsBothSpellingsOfTheExtension) {
 TEST(QtFileDialog, IsSetUpFromTheOptions) {
   QTemporaryDir folder;
   const QString previous = folder.filePath("last.TXT");
-  FileDialogOptions save{"Save SQL as", "Text file", "*.TXT", "TXT", previous, true, false, false};
+  FileDialogOptions save{"Save SQL as", "Text file", "*.TXT", "TXT", previous, true, false, false,
+                         {"SQL File (*.sql)", "All Files (*)"}};
   QFileDialog dialog;
   forms::ConfigureFileDialog(dialog, save, QFileDialog::AcceptSave);
 
@@ -75,10 +76,35 @@ TEST(QtFileDialog, IsSetUpFromTheOptions) {
   EXPECT_TRUE(dialog.testOption(QFileDialog::DontConfirmOverwrite));
   EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptSave);
   EXPECT_EQ(dialog.fileMode(), QFileDialog::AnyFile);  // need not exist
-  EXPECT_EQ(dialog.nameFilters(), QStringList{"Text file (*.TXT *.txt)"});
+  EXPECT_EQ(dialog.nameFilters(),
+            (QStringList{"Text file (*.TXT *.txt)", "SQL File (*.sql)", "All Files (*)"}));
+  EXPECT_EQ(dialog.selectedNameFilter(), "Text file (*.TXT *.txt)");
   EXPECT_EQ(dialog.defaultSuffix(), "TXT");
   EXPECT_EQ(dialog.directory().absolutePath(), QDir(folder.path()).absolutePath());
   EXPECT_EQ(dialog.selectedFiles(), QStringList{previous});
+}
+
+TEST(QtFileDialog, NameTypedWithoutExtensionGetsTheSelectedFiltersOwn) {
+  struct Case {
+    const char* entry;
+    const char* suffix;
+  } cases[] = {
+      {"Text file (*.TXT *.txt)", "TXT"},
+      {"SQL File (*.sql)", "sql"},
+      {"All Files (*)", "TXT"},
+      {"Odd ()", "TXT"},
+      {"", "TXT"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(forms::DefaultSuffixFor(c.entry, "TXT"), c.suffix) << c.entry;
+
+  FileDialogOptions load{"Load SQL from file", "Text File", "*.TXT", "TXT", {}, true, false, false,
+                         {"SQL File (*.sql)", "All Files (*)"}};
+  QFileDialog dialog;
+  forms::ConfigureFileDialog(dialog, load, QFileDialog::AcceptOpen);
+  dialog.selectNameFilter("SQL File (*.sql)");
+  emit dialog.filterSelected("SQL File (*.sql)");
+  EXPECT_EQ(dialog.defaultSuffix(), "sql");
 }
 
 TEST(LoginDialog, MasksThePasswordAndOffersTheKnownUser) {

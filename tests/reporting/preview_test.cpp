@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
+#include <QLabel>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -95,6 +97,27 @@ TEST_F(PreviewTest, PagesThroughTheGeneratedPages) {
   RunPreview(fixture.report, {});
   EXPECT_TRUE(hookRan);
   EXPECT_EQ(fixture.generations, 1);
+}
+
+// The page is a picture; assistive technology reads the page's texts in printing order.
+TEST_F(PreviewTest, PageShownIsDescribedByItsTexts) {
+  ThreePageReport fixture;
+  QStringList descriptions;
+  SetPreviewHook([&](Preview& preview) {
+    QLabel* page = nullptr;
+    for (QLabel* label : preview.findChildren<QLabel*>())
+      if (label->accessibleName() == "Report page") page = label;
+    ASSERT_NE(page, nullptr);
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(page);
+    ASSERT_NE(face, nullptr);
+    descriptions << face->text(QAccessible::Description);
+    preview.LastPage();
+    descriptions << face->text(QAccessible::Description);
+  });
+  RunPreview(fixture.report, {});
+  ASSERT_EQ(descriptions.size(), 2);
+  EXPECT_TRUE(descriptions[0].startsWith("Page 1 of 3\nRecord 1")) << descriptions[0].toStdString();
+  EXPECT_TRUE(descriptions[1].startsWith("Page 3 of 3\nRecord 3")) << descriptions[1].toStdString();
 }
 
 TEST_F(PreviewTest, PrintingGeneratesAgainAndSavingWritesTheShownPages) {

@@ -1,0 +1,13 @@
+// The command line's requests carried out on the running program.
+#include "app/CommandLine.h"
+#include "app/Startup.h"
+#include "app/frmMain.h"
+#include "forms/TForm.h"
+
+void RunCommandLineRequests(const CommandLine& line) {
+  // Connecting reports its own failures in the connection error box; an unknown alias or an
+  // unreadable file reaches the default error display, as a failing handler would.
+  if (!line.Alias.isEmpty()) forms::TForm::Guard([&] { frmMain->ConnectAtStart(line.Alias); });
+  if (!line.SqlFile.isEmpty())
+    forms::TForm::Guard([&] { frmMain->LoadResultSQLFrom(line.SqlFile); });
+}

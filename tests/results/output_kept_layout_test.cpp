@@ -1,0 +1,84 @@
+// The results window's size and its BLOB panel's width are kept between runs in the user's
+// settings file: a new window (the next run) comes up as the last one was left, and a
+// damaged file gives the layout's own figures.
+#include "ResultsFixture.h"
+
+#include "forms/WindowSettings.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QSplitter>
+
+namespace {
+
+class OutputKeptLayout : public ResultsFixture {
+ protected:
+  // As the user sees it, once the splitter has laid out the panel just shown.
+  int BlobPanelWidth() const {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    return frmOutput->Splitter1->sizes().value(1);
+  }
+
+  void ShowWithBlobPanel() {
+    RunResultSql("select * from items");
+    frmOutput->chkShowBlob->setChecked(true);
+    ASSERT_TRUE(frmOutput->panBlob->isVisible());
+  }
+
+  // The program ends and starts again: the window is made anew from the settings file.
+  void NextRun() {
+    DestroyWindowSet();
+    CreateWindowSet();
+    frmMain->qryMain->DatabaseName = "results";
+    frmMain->btnExecSQLResult->setEnabled(true);
+  }
+
+  void DragSplitterTo(int blobWidth) {
+    QList<int> sizes = frmOutput->Splitter1->sizes();
+    const int total = sizes[0] + sizes[1];
+    // As a drag ends: the splitter moves its handle and says so.
+    frmOutput->Splitter1->setSizes({total - blobWidth, blobWidth});
+    emit frmOutput->Splitter1->splitterMoved(total - blobWidth, 1);
+  }
+};
+
+TEST_F(OutputKeptLayout, SizeAndBlobPanelWidthComeBackInTheNextRun) {
+  EXPECT_EQ(frmOutput->size(), QSize(640, 420));  // nothing kept yet: the layout's figures
+  ShowWithBlobPanel();
+  EXPECT_EQ(BlobPanelWidth(), 207);
+  frmOutput->resize(900, 610);
+  DragSplitterTo(333);
+  frmOutput->Close();
+  EXPECT_TRUE(QFile::exists(forms::WindowSettings::FilePath()));
+
+  NextRun();
+  EXPECT_EQ(frmOutput->size(), QSize(900, 610));
+  ShowWithBlobPanel();
+  EXPECT_EQ(BlobPanelWidth(), 333);
+
+  // Ending the program with the window open keeps it too.
+  frmOutput->resize(700, 500);
+  NextRun();
+  EXPECT_EQ(frmOutput->size(), QSize(700, 500));
+}
+
+TEST_F(OutputKeptLayout, DamagedOrAbsurdFiguresGiveTheLayoutsOwn) {
+  const char* files[] = {
+      "[Output]\nWidth=abc\nHeight=\nBlobPanelWidth=-5\n",
+      "[Output]\nWidth=2\nHeight=999999\nBlobPanelWidth=99999999999\n",
+      "\x00\xff garbage \n[[[",
+  };
+  for (const char* text : files) {
+    QFile file(forms::WindowSettings::FilePath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text, qstrlen(text) + (text[0] == '\0' ? 16 : 0));
+    file.close();
+    NextRun();
+    EXPECT_EQ(frmOutput->size(), QSize(640, 420)) << text;
+    ShowWithBlobPanel();
+    EXPECT_EQ(BlobPanelWidth(), 207) << text;
+    frmOutput->Close();
+  }
+}
+
+}  // namespace
