@@ -6,8 +6,9 @@ namespace data {
 
 namespace {
 
+// Every host and port of a cluster alias: the answer belongs to the whole list.
 QString Key(const Alias& alias) {
-  return QStringList{alias.Name, alias.Host, QString::number(alias.Port), alias.Database}.join(
+  return QStringList{alias.Name, alias.Host, alias.PortText(), alias.Database}.join(
       QChar(0x1f));
 }
 
