@@ -5,6 +5,7 @@
 #include "data/Exceptions.h"
 #include "data/Session.h"
 #include "forms/ActivationReturn.h"
+#include "forms/ServerToolTip.h"
 #include "forms/TListBox.h"
 #include "structure/frmTables.h"
 
@@ -231,6 +232,7 @@ void TfrmMain::ConnectToAlias(const QString& alias) {
                                 true);
     memResultSQL->clear();
     memUpdateSQL->clear();
+    ShowServingHost();
     // The table details window took the activation; the caret goes back to the statement,
     // also when the window system hands that window its activation only later.
     activateWindow();
@@ -258,7 +260,12 @@ void TfrmMain::CloseConnection() {
                               false);
   setWindowTitle(kCaptionPrefix + QStringLiteral("No Database"));
   btnConnect->setText(kConnectCaption);
+  setToolTip(QString());
 }
+
+// Shown over the window (the caption names only the alias): the server that served the latest
+// statement, which after a fail-over is another host of the alias than at connecting.
+void TfrmMain::ShowServingHost() { setToolTip(forms::ServerToolTip(qryMain->DatabaseName)); }
 
 void TfrmMain::ShowTableList(const QString& alias) {
   QStringList names;

@@ -60,6 +60,7 @@ class TfrmMain : public forms::TForm {
   void ConnectToAlias(const QString& alias);
   void CloseConnection();
   void ShowTableList(const QString& alias);
+  void ShowServingHost();
 
   // Statements and SQL text files (frmMainStatements.cpp).
   void btnExecResult();

@@ -42,8 +42,10 @@ void TfrmMain::btnExecResult() {
     qryMain->Open();
     const std::uint32_t end = GetTickCount();
     frmOutput->labQueryTime->setText(ElapsedTimeText(start, end));
+    ShowServingHost();
     frmOutput->Show();
   } catch (const data::Exception& failure) {
+    ShowServingHost();
     ShowStatementError(failure);
   }
 }
@@ -55,7 +57,9 @@ void TfrmMain::btnExecSQLUpdateClick() {
     qryMain->ExecSQL();
     const std::uint32_t end = GetTickCount();
     labUpdateTime->setText(ElapsedTimeText(start, end));
+    ShowServingHost();
   } catch (const data::Exception& failure) {
+    ShowServingHost();
     ShowStatementError(failure);
   }
 }

@@ -12,11 +12,21 @@ struct Alias {
   // SQLITE
   QString Path;
   // POSTGRESQL
-  QString Host;
-  int Port = 5432;
+  QString Host;  // one host, or a comma list tried in turn (a replicated cluster)
+  int Port = 5432;  // the only port, or the first of Ports
+  // Every port as given, when there are several ("5432,5433", one per host); empty otherwise.
+  QString Ports;
   QString Database;
   QString User;
   QString SSLMode = "prefer";
+  // Which server of a host list serves: libpq's target_session_attrs; empty means any.
+  QString TargetSessionAttrs;
+  // The root certificate that verify-ca / verify-full check the server against; empty means
+  // libpq's default (~/.postgresql/root.crt).
+  QString SSLRootCert;
+
+  // The port text libpq gets: one number (applying to every host) or the comma list.
+  QString PortText() const { return Ports.isEmpty() ? QString::number(Port) : Ports; }
 };
 
 }  // namespace data

@@ -1,5 +1,6 @@
 #include "data/AliasRegistry.h"
 
+#include "data/AliasPorts.h"
 #include "data/Exceptions.h"
 #include "data/SampleDatabase.h"
 
@@ -44,9 +45,7 @@ bool SetKey(Alias& alias, const QString& key, const QString& value, QString* pro
   } else if (k == "host") {
     alias.Host = value;
   } else if (k == "port") {
-    bool ok = false;
-    alias.Port = value.toInt(&ok);
-    if (!ok || alias.Port < 1 || alias.Port > 65535) {
+    if (!SetAliasPorts(alias, value)) {
       *problem = QString("port '%1' is not a number from 1 to 65535").arg(value);
       return false;
     }
@@ -56,6 +55,10 @@ bool SetKey(Alias& alias, const QString& key, const QString& value, QString* pro
     alias.User = value;
   } else if (k == "sslmode") {
     alias.SSLMode = value;
+  } else if (k == "targetsessionattrs") {
+    alias.TargetSessionAttrs = value;
+  } else if (k == "sslrootcert") {
+    alias.SSLRootCert = value;
   }
   // Other keys (a password among them) are not read: the engine never takes a password from
   // a file of its own.
@@ -116,7 +119,8 @@ void AliasRegistry::Add(const Alias& alias) {
   if (!ValidName(alias.Name))
     throw EDatabaseError(QString("'%1' is not a valid alias name").arg(alias.Name));
   for (const QString& value : {alias.Driver, alias.Path, alias.Host, alias.Database, alias.User,
-                               alias.SSLMode})
+                               alias.SSLMode, alias.Ports, alias.TargetSessionAttrs,
+                               alias.SSLRootCert})
     if (!ValidValue(value))
       throw EDatabaseError(QString("A value of alias '%1' holds a line break or surrounding blanks")
                                .arg(alias.Name));
@@ -147,8 +151,11 @@ QByteArray AliasRegistry::Format(const QList<Alias>& aliases) {
     } else {
       text += QString("Host=%1\nPort=%2\nDatabase=%3\nUser=%4\nSSLMode=%5\n")
                   .arg(alias.Host)
-                  .arg(alias.Port)
+                  .arg(alias.PortText())
                   .arg(alias.Database, alias.User, alias.SSLMode);
+      if (!alias.TargetSessionAttrs.isEmpty())
+        text += QString("TargetSessionAttrs=%1\n").arg(alias.TargetSessionAttrs);
+      if (!alias.SSLRootCert.isEmpty()) text += QString("SSLRootCert=%1\n").arg(alias.SSLRootCert);
     }
   }
   return text.toUtf8();

@@ -63,6 +63,9 @@ class Connection {
   virtual std::unique_ptr<Cursor> OpenCursor(const QByteArray& sql) = 0;
   // Runs the statement; a result set it yields is discarded.
   virtual void Execute(const QByteArray& sql) = 0;
+  // The server that served the latest statement or catalogue read, as "host:port" (with
+  // several hosts in an alias, the one that answered); empty for an engine without a server.
+  virtual QString ServedBy() const { return QString(); }
 };
 
 // Opens a connection for the alias, with the driver its Driver entry names.

@@ -29,9 +29,15 @@ bool InTransactionBlock(PGconn* connection) {
 PostgresConnection::PostgresConnection(const Alias& alias, const LoginPrompt& prompt)
     : login_(alias, prompt) {
   links_.push_back(std::make_shared<PostgresLink>(login_.Connect()));
+  lastUsed_ = links_.back();
 }
 
 std::shared_ptr<PostgresLink> PostgresConnection::IdleLink(Use use) {
+  lastUsed_ = FindIdleLink(use);
+  return lastUsed_;
+}
+
+std::shared_ptr<PostgresLink> PostgresConnection::FindIdleLink(Use use) {
   // A transaction the user opened continues where it began; the catalogue is read there too
   // (it shows the transaction's own tables), unless a failure has aborted it.
   for (const std::shared_ptr<PostgresLink>& link : links_) {
@@ -49,6 +55,14 @@ std::shared_ptr<PostgresLink> PostgresConnection::IdleLink(Use use) {
   }
   links_.push_back(std::make_shared<PostgresLink>(login_.Connect()));
   return links_.back();
+}
+
+QString PostgresConnection::ServedBy() const {
+  if (!lastUsed_) return QString();
+  const QString host = QString::fromUtf8(PQhost(lastUsed_->Handle()));
+  const QString port = QString::fromUtf8(PQport(lastUsed_->Handle()));
+  // An IPv6 address is bracketed so its colons do not run into the port's.
+  return (host.contains(':') ? "[" + host + "]" : host) + ":" + port;
 }
 
 QStringList PostgresConnection::TableNames() {

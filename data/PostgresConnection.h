@@ -28,6 +28,7 @@ class PostgresConnection : public Connection {
   QList<IndexDef> ReadIndexes(const QString& tableName) override;
   std::unique_ptr<Cursor> OpenCursor(const QByteArray& sql) override;
   void Execute(const QByteArray& sql) override;
+  QString ServedBy() const override;
 
   // Links open now (tests check that streaming does not multiply them).
   int LinkCount() const { return static_cast<int>(links_.size()); }
@@ -35,6 +36,7 @@ class PostgresConnection : public Connection {
  private:
   enum class Use { Statement, Catalogue };
   std::shared_ptr<PostgresLink> IdleLink(Use use);
+  std::shared_ptr<PostgresLink> FindIdleLink(Use use);
   struct Columns {
     QList<FieldDef> fields;
     QVector<bool> binary;  // bytea columns
@@ -51,6 +53,7 @@ class PostgresConnection : public Connection {
 
   PostgresLogin login_;
   std::vector<std::shared_ptr<PostgresLink>> links_;
+  std::shared_ptr<PostgresLink> lastUsed_;  // the link of the latest statement or catalogue read
   QHash<Oid, PostgresType> extensionTypes_;  // types of extensions met in results, by OID
 };
 

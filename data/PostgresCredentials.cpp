@@ -7,10 +7,10 @@ namespace data {
 
 namespace {
 
-// Where the alias points, one list item per part, so no two places share a key whatever
-// characters their names hold.
+// Where the alias points (every host and port of a cluster), one list item per part, so no two
+// places share a key whatever characters their names hold.
 QStringList Key(const Alias& alias) {
-  return {alias.Host, QString::number(alias.Port), alias.Database, alias.User};
+  return {alias.Host, alias.PortText(), alias.Database, alias.User};
 }
 
 QHash<QStringList, PostgresCredential>& Store() {

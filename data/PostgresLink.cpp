@@ -2,6 +2,7 @@
 
 #include "data/Exceptions.h"
 
+#include <poll.h>
 #include <vector>
 
 namespace data {
@@ -10,8 +11,29 @@ PostgresLink::PostgresLink(PGconn* connection) : connection_(connection) {
   PQsetNoticeProcessor(connection_, [](void*, const char*) {}, nullptr);
 }
 
+namespace {
+
+// True when the server has closed the connection while the link sat waiting (a stopped or
+// failed-over server says so at once; libpq would only notice on the next statement, which
+// would then fail although another server of the alias could serve it).
+bool ServerHungUp(PGconn* connection) {
+  pollfd socket{PQsocket(connection), POLLIN, 0};
+  if (socket.fd < 0) return true;
+  if (::poll(&socket, 1, 0) <= 0) return false;
+  return PQconsumeInput(connection) == 0 || PQstatus(connection) != CONNECTION_OK;
+}
+
+}  // namespace
+
 void PostgresLink::EnsureOpen() {
-  if (PQstatus(connection_) == CONNECTION_OK) return;
+  if (PQstatus(connection_) == CONNECTION_OK) {
+    // Inside a transaction the link is left alone: a transaction the server has lost must not
+    // quietly go on in a fresh session. Its next statement fails with the server's reason, and
+    // the one after that connects again.
+    if (PQtransactionStatus(connection_) != PQTRANS_IDLE || !ServerHungUp(connection_)) return;
+  }
+  // libpq connects with the parameters (hosts, password) that opened the link, trying the
+  // hosts in turn, so a standby promoted in the meantime serves without a new login.
   PQreset(connection_);
   if (PQstatus(connection_) != CONNECTION_OK) {
     throw EDBEngineError(PostgresConnectionMessage(connection_));

@@ -45,18 +45,22 @@ PostgresLogin::PostgresLogin(Alias alias, LoginPrompt prompt)
 PGconn* PostgresLogin::Attempt(const QString& user, const QString& password) const {
   ConnectParams params;
   params.Add("host", alias_.Host);
-  params.Add("port", alias_.Port > 0 ? QString::number(alias_.Port) : QString());
+  // Several hosts are tried in turn (with one port for all, or one each) until one is of the
+  // kind target_session_attrs asks for.
+  params.Add("port", alias_.Port > 0 ? alias_.PortText() : QString());
   params.Add("dbname", alias_.Database);
   params.Add("user", user);
   params.Add("password", password);
+  params.Add("target_session_attrs", alias_.TargetSessionAttrs);
   params.Add("sslmode", alias_.SSLMode.isEmpty() ? QStringLiteral("prefer") : alias_.SSLMode);
+  params.Add("sslrootcert", alias_.SSLRootCert);
   params.Add("connect_timeout", QStringLiteral("10"));
   params.Add("keepalives", QStringLiteral("1"));
   params.Add("keepalives_idle", QStringLiteral("60"));
   params.Add("application_name", QStringLiteral("Brodex SQL query tool"));
   params.Add("client_encoding", QStringLiteral("UTF8"));
-  // Binary values arrive as hex, the one form the cursor decodes.
-  params.Add("options", QStringLiteral("-c bytea_output=hex"));
+  // No "options" (server settings at start-up): a connection pooler such as PgBouncer refuses
+  // a login that carries them, and binary values are decoded in either output form anyway.
   return params.Connect();
 }
 

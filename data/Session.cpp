@@ -74,6 +74,11 @@ Connection& Session::OpenDatabase(const QString& alias) {
   return *connection;
 }
 
+QString Session::ServedBy(const QString& alias) const {
+  const auto found = connections_.constFind(alias.toLower());
+  return found == connections_.constEnd() ? QString() : (*found)->ServedBy();
+}
+
 void Session::CloseDatabases() { connections_.clear(); }
 
 }  // namespace data

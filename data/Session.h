@@ -26,6 +26,9 @@ class Session {
 
   // The alias's connection, opened on first use. Raises on failure.
   Connection& OpenDatabase(const QString& alias);
+  // Where the alias's open connection last went ("host:port"); empty when it has no open
+  // connection or its engine has no server. Never connects.
+  QString ServedBy(const QString& alias) const;
   // Closes every connection (disconnecting leaves none open).
   void CloseDatabases();
 

@@ -7,6 +7,7 @@
 #include "data/TField.h"
 #include "forms/Dialogs.h"
 #include "forms/Pictures.h"
+#include "forms/ServerToolTip.h"
 #include "forms/TListBox.h"
 
 #include <QCheckBox>
@@ -165,6 +166,8 @@ void TfrmTables::OpenSelectedTable(bool ForReport) {
   tblInfo->DatabaseName = aliasName;
   tblInfo->TableName = tableName;
   tblInfo->Open();
+  // Which server of the alias described the table (with several hosts, any may have).
+  setToolTip(forms::ServerToolTip(aliasName));
   if (!ForReport) FillFieldList(tblInfo);
 }
 

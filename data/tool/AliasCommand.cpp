@@ -1,5 +1,6 @@
 #include "AliasCommand.h"
 
+#include "data/AliasPorts.h"
 #include "data/AliasRegistry.h"
 #include "data/Exceptions.h"
 #include "data/NewSqliteDatabase.h"
@@ -24,7 +25,11 @@ const char* const kUsageText =
     "                                         add a SQLite alias (FILE must exist;\n"
     "                                         --create makes a new empty database there)\n"
     "  add NAME --driver postgresql --host H --port P --database D --user U [--sslmode M]\n"
-    "                                         add a PostgreSQL alias (sslmode: prefer)\n"
+    "      [--target-session-attrs A] [--sslrootcert FILE]\n"
+    "                                         add a PostgreSQL alias (sslmode: prefer);\n"
+    "                                         H and P may be comma lists (one port, or one\n"
+    "                                         per host); A: read-write, read-only, primary,\n"
+    "                                         standby, prefer-standby or any\n"
     "  remove NAME                            remove an alias\n"
     "  test NAME                              connect and print the number of tables\n"
     "\n"
@@ -57,28 +62,46 @@ QString Required(const QHash<QString, QString>& options, const QString& key) {
   return options.value(key);
 }
 
+// A replicated cluster: several hosts (with one port, or a port per host), which of them serves,
+// and the root certificate that verifies the server.
+void AddClusterOptions(Alias& alias, const QHash<QString, QString>& options) {
+  if (!PortsMatchHosts(alias)) throw UsageError("--port takes one port, or one port per host");
+  if (options.contains("target-session-attrs")) {
+    alias.TargetSessionAttrs = options.value("target-session-attrs");
+    const QStringList targets = {"read-write", "read-only", "primary", "standby", "prefer-standby",
+                                 "any"};
+    if (!targets.contains(alias.TargetSessionAttrs))
+      throw UsageError("--target-session-attrs takes one of " + targets.join(", "));
+  }
+  // Stored absolute, as a SQLite path is.
+  if (options.contains("sslrootcert"))
+    alias.SSLRootCert = QFileInfo(options.value("sslrootcert")).absoluteFilePath();
+}
+
 Alias AliasFromOptions(const QString& name, const QStringList& rest) {
-  const auto options = Options(rest, {"driver", "path", "host", "port", "database", "user", "sslmode"});
+  const auto options = Options(rest, {"driver", "path", "host", "port", "database", "user", "sslmode",
+                                      "target-session-attrs", "sslrootcert"});
   Alias alias;
   alias.Name = name;
   alias.Driver = Required(options, "driver").toUpper();
   if (alias.Driver == "SQLITE") {
-    for (const char* key : {"host", "port", "database", "user", "sslmode"})
+    for (const char* key : {"host", "port", "database", "user", "sslmode", "target-session-attrs",
+                            "sslrootcert"})
       if (options.contains(key)) throw UsageError(QString("--%1 is not an option of sqlite").arg(key));
     // Stored absolute: the program does not run from the folder the tool ran in.
     alias.Path = QFileInfo(Required(options, "path")).absoluteFilePath();
   } else if (alias.Driver == "POSTGRESQL") {
     if (options.contains("path")) throw UsageError("--path is not an option of postgresql");
     alias.Host = Required(options, "host");
-    bool ok = false;
-    alias.Port = Required(options, "port").toInt(&ok);
-    if (!ok || alias.Port < 1 || alias.Port > 65535) throw UsageError("--port takes a number from 1 to 65535");
+    if (!SetAliasPorts(alias, Required(options, "port")))
+      throw UsageError("--port takes a number from 1 to 65535");
     alias.Database = Required(options, "database");
     alias.User = Required(options, "user");
     alias.SSLMode = options.value("sslmode", "prefer");
     const QStringList modes = {"disable", "allow", "prefer", "require", "verify-ca", "verify-full"};
     if (!modes.contains(alias.SSLMode))
       throw UsageError("--sslmode takes one of " + modes.join(", "));
+    AddClusterOptions(alias, options);
   } else {
     throw UsageError("--driver takes sqlite or postgresql");
   }
@@ -106,11 +129,16 @@ bool TerminalLogin(const QString& alias, QString& user, QString& password) {
 
 int List(QTextStream& out) {
   for (const Alias& alias : Session::Default().Aliases().Load()) {
-    if (alias.Driver == "SQLITE")
+    if (alias.Driver == "SQLITE") {
       out << alias.Name << "\tSQLITE\t" << alias.Path << "\n";
-    else
-      out << alias.Name << "\t" << alias.Driver << "\t" << alias.User << "@" << alias.Host << ":"
-          << alias.Port << "/" << alias.Database << " sslmode=" << alias.SSLMode << "\n";
+      continue;
+    }
+    out << alias.Name << "\t" << alias.Driver << "\t" << alias.User << "@" << alias.Host << ":"
+        << alias.PortText() << "/" << alias.Database << " sslmode=" << alias.SSLMode;
+    if (!alias.TargetSessionAttrs.isEmpty())
+      out << " target_session_attrs=" << alias.TargetSessionAttrs;
+    if (!alias.SSLRootCert.isEmpty()) out << " sslrootcert=" << alias.SSLRootCert;
+    out << "\n";
   }
   return kOk;
 }

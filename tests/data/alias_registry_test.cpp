@@ -147,5 +147,48 @@ TEST(AliasRegistryParse, ReportsTheFirstLineItCannotRead) {
   }
 }
 
+TEST(AliasRegistryParse, ClusterKeysRoundTripAndBadPortListsAreNamed) {
+  Alias cluster;
+  cluster.Name = "Orders cluster";
+  cluster.Driver = "POSTGRESQL";
+  cluster.Host = "db-a.example.org,db-b.example.org,10.0.0.7";
+  cluster.Port = 5432;
+  cluster.Ports = "5432,5433,6432";
+  cluster.Database = "orders";
+  cluster.User = "alice";
+  cluster.SSLMode = "verify-full";
+  cluster.TargetSessionAttrs = "read-write";
+  cluster.SSLRootCert = "/home/alice/.config/ca/root ca.crt";
+  Alias plain = cluster;
+  plain.Name = "Plain";
+  plain.Host = "db.example.org";
+  plain.Ports.clear();
+  plain.TargetSessionAttrs.clear();
+  plain.SSLRootCert.clear();
+  const QByteArray text = AliasRegistry::Format({cluster, plain});
+  EXPECT_TRUE(text.contains("Port=5432,5433,6432\nDatabase=orders\n"));
+  // An alias without cluster keys is written as before: no empty new keys.
+  EXPECT_TRUE(text.endsWith("[Plain]\nDriver=POSTGRESQL\nHost=db.example.org\nPort=5432\n"
+                            "Database=orders\nUser=alice\nSSLMode=verify-full\n"))
+      << text.toStdString();
+  const QList<Alias> back = AliasRegistry::Parse(text, "f.ini");
+  ASSERT_EQ(back.size(), 2);
+  for (int i = 0; i < 2; ++i) {
+    const Alias& wanted = i == 0 ? cluster : plain;
+    EXPECT_EQ(back[i].Host, wanted.Host);
+    EXPECT_EQ(back[i].Port, wanted.Port);
+    EXPECT_EQ(back[i].Ports, wanted.Ports);
+    EXPECT_EQ(back[i].PortText(), i == 0 ? "5432,5433,6432" : "5432");
+    EXPECT_EQ(back[i].TargetSessionAttrs, wanted.TargetSessionAttrs);
+    EXPECT_EQ(back[i].SSLRootCert, wanted.SSLRootCert);
+  }
+  for (const char* port : {"5432,", "5432,,5433", "5432,70000", "0,5432", "5432;5433"}) {
+    EXPECT_THROW(AliasRegistry::Parse(QByteArray("[A]\nDriver=POSTGRESQL\nPort=") + port + "\n",
+                                      "f.ini"),
+                 EDatabaseError)
+        << port;
+  }
+}
+
 }  // namespace
 }  // namespace data

@@ -1,6 +1,7 @@
 // brodex-alias run as a program: its exit codes (0 done, 1 failed, 2 wrong use) and what it says.
 #include "SqliteFixture.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -109,6 +110,48 @@ TEST_F(AliasToolTest, CreateMakesANewEmptyDatabaseOnlyWhereNoFileIs) {
   EXPECT_EQ(created.read(16), QByteArray("SQLite format 3", 16));
   EXPECT_FALSE(QFile::exists(dir_.filePath("other.sqlite")));
   EXPECT_FALSE(QFile::exists(dir_.filePath("no")));
+}
+
+TEST_F(AliasToolTest, ClusterAliasesWithTheirTargetAndRootCertificate) {
+  const QStringList pg = {"--driver", "postgresql", "--database", "orders", "--user", "alice"};
+  const QStringList hosts = {"--host", "db-a.example.org,db-b.example.org,db-c.example.org"};
+  const ToolCase cases[] = {
+      {QStringList{"add", "Cluster"} + pg + hosts +
+           QStringList{"--port", "5432,5433,5434", "--target-session-attrs", "read-write",
+                       "--sslmode", "verify-full", "--sslrootcert", "ca/root.crt"},
+       0, "added"},
+      {QStringList{"add", "One port"} + pg + hosts +
+           QStringList{"--port", "6432", "--target-session-attrs", "prefer-standby"},
+       0, "added"},
+      {QStringList{"add", "Two ports"} + pg + hosts + QStringList{"--port", "5432,5433"}, 2,
+       "one port per host"},
+      {QStringList{"add", "Bad list"} + pg + hosts + QStringList{"--port", "5432,,5434"}, 2,
+       "--port"},
+      {QStringList{"add", "Bad target"} + pg + hosts +
+           QStringList{"--port", "5432", "--target-session-attrs", "fastest"},
+       2, "--target-session-attrs takes one of"},
+      {{"add", "Lite", "--driver", "sqlite", "--path", "$DIR/mine.sqlite", "--sslrootcert", "x"}, 2,
+       "--sslrootcert is not an option of sqlite"},
+      {{"list"}, 0,
+       "alice@db-a.example.org,db-b.example.org,db-c.example.org:5432,5433,5434/orders "
+       "sslmode=verify-full target_session_attrs=read-write sslrootcert=/"},
+      {{"list"}, 0, ":6432/orders sslmode=prefer target_session_attrs=prefer-standby\n"},
+  };
+  // A relative root certificate is stored absolute, from the folder the tool ran in.
+  const QString before = QDir::currentPath();
+  QDir::setCurrent(dir_.path());
+  for (const ToolCase& c : cases) Run(c);
+  QDir::setCurrent(before);
+  const QString registry = QString::fromUtf8([&] {
+    QFile file(dir_.filePath("aliases.ini"));
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+  }());
+  EXPECT_TRUE(registry.contains("Port=5432,5433,5434\n")) << registry.toStdString();
+  EXPECT_TRUE(registry.contains("TargetSessionAttrs=read-write\n")) << registry.toStdString();
+  EXPECT_TRUE(registry.contains("SSLRootCert=" + dir_.path() + "/ca/root.crt\n"))
+      << registry.toStdString();
+  EXPECT_FALSE(registry.contains("Two ports")) << registry.toStdString();
 }
 
 }  // namespace

@@ -1,0 +1,12 @@
+#include "forms/ServerToolTip.h"
+
+#include "data/Session.h"
+
+namespace forms {
+
+QString ServerToolTip(const QString& alias) {
+  const QString server = data::Session::Default().ServedBy(alias);
+  return server.isEmpty() ? QString() : QStringLiteral("Served by ") + server;
+}
+
+}  // namespace forms

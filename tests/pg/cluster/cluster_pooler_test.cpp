@@ -1,0 +1,135 @@
+// Through PgBouncer in transaction pooling mode: a server connection serves one transaction and
+// then another client's, so nothing may live in a session beyond its transaction (no named
+// prepared statement, no cursor outside BEGIN ... COMMIT, no setting from the login). The
+// pooler spreads consecutive transactions over its server connections (round robin), so each
+// operation runs several times to meet different ones.
+#include "ClusterTest.h"
+
+#include "data/PostgresDriver.h"
+
+namespace {
+
+using namespace clustertest;
+
+class Pooler : public ClusterTest {
+ protected:
+  void SetUp() override {
+    ClusterTest::SetUp();
+    if (HasFatalFailure() || IsSkipped()) return;
+    database = FreshDatabase();
+    OnPrimary(Cluster(), R"sql(
+      DROP TABLE IF EXISTS pooled, "Pooled ""Ärger""";
+      CREATE TABLE pooled (id integer PRIMARY KEY, label varchar(40) NOT NULL, blob bytea);
+      CREATE INDEX pooled_label ON pooled (label DESC) WHERE id > 100;
+      CREATE TABLE "Pooled ""Ärger""" (n bigint);
+      INSERT INTO pooled SELECT g, 'row ' || g, decode('005c' || lpad(to_hex(g % 256), 2, '0'), 'hex')
+        FROM generate_series(1, 30000) g;
+    )sql", database);
+    const data::Alias alias = ClusterAlias(Cluster(), "pooled", Cluster().host,
+                                           QString::number(Cluster().poolerPort), database);
+    pooled = data::ConnectPostgres(alias, PasswordPrompt(Cluster()));
+  }
+
+  // Reads the result to its end (past the point where the cursor starts reading ahead) and
+  // returns the number of rows and the sum of the first column.
+  static std::pair<std::int64_t, std::int64_t> ReadAll(data::Connection& connection,
+                                                       const QByteArray& sql) {
+    auto cursor = connection.OpenCursor(sql);
+    data::RowStore rows(static_cast<int>(cursor->Columns().size()));
+    while (cursor->Fetch(rows, 700)) {
+    }
+    std::int64_t sum = 0;
+    for (std::int64_t row = 0; row < rows.RowCount(); ++row)
+      sum += rows.Value(row, 0).toByteArray().toLongLong();
+    return {rows.RowCount(), sum};
+  }
+
+  QString database;
+  std::unique_ptr<data::Connection> pooled;
+};
+
+TEST_F(Pooler, CursorPathReadAheadAndEarlyCloseMeetEveryServerConnection) {
+  for (int round = 0; round < 4; ++round) {
+    // Whole reads through the server cursor, reading ahead once past a few batches.
+    EXPECT_EQ(ReadAll(*pooled, "SELECT id, label FROM pooled"),
+              std::make_pair(std::int64_t{30000}, std::int64_t{30000} * 30001 / 2));
+    // Closed after a screenful, and after read-ahead requests are on their way.
+    for (int rows : {100, 9000}) {
+      auto cursor = pooled->OpenCursor("SELECT id, label, blob FROM pooled ORDER BY id");
+      data::RowStore some(3);
+      for (int read = 0; read < rows; read += 100) cursor->Fetch(some, 100);
+      EXPECT_EQ(some.RowCount(), rows);
+      EXPECT_EQ(some.Value(rows - 1, 2).toByteArray(),
+                QByteArray("\x00\x5c", 2) + char(rows % 256));
+      cursor->Close();
+    }
+  }
+  // No server connection of the pool holds a named prepared statement of ours.
+  for (int round = 0; round < 6; ++round)
+    EXPECT_EQ(Scalar(*pooled, "SELECT count(*) FROM pg_catalog.pg_prepared_statements"), "0");
+}
+
+TEST_F(Pooler, StreamingPathAndItsEarlyClose) {
+  for (int round = 0; round < 4; ++round) {
+    // Text of several statements cannot be a cursor: it streams row by row.
+    EXPECT_EQ(ReadAll(*pooled, "DO $$BEGIN END$$; SELECT id FROM pooled"),
+              std::make_pair(std::int64_t{30000}, std::int64_t{30000} * 30001 / 2));
+    // A half-read stream is cancelled; the pooler hands the cancel to the right server.
+    auto cursor = pooled->OpenCursor(
+        "DO $$BEGIN END$$; SELECT g FROM generate_series(1, 5000000) g");
+    data::RowStore some(1);
+    cursor->Fetch(some, 10);
+    cursor->Close();
+    EXPECT_EQ(Scalar(*pooled, "SELECT 1"), "1");
+  }
+  // In the user's own transaction the rows stream inside it; the transaction holds its server.
+  pooled->Execute("BEGIN");
+  pooled->Execute("CREATE TEMPORARY TABLE mine ON COMMIT DROP AS SELECT 7 AS n");
+  EXPECT_EQ(ReadAll(*pooled, "SELECT n FROM mine"), std::make_pair(std::int64_t{1}, std::int64_t{7}));
+  auto cursor = pooled->OpenCursor("SELECT id FROM pooled");
+  data::RowStore some(1);
+  cursor->Fetch(some, 10);
+  cursor->Close();
+  EXPECT_EQ(Scalar(*pooled, "SELECT n FROM mine"), "7");
+  pooled->Execute("COMMIT");
+}
+
+TEST_F(Pooler, TableDetailsWhileAResultIsOpen) {
+  // A half-read result keeps its transaction (and the server connection under it); table
+  // details go through another link, which the pooler serves from another server connection.
+  auto cursor = pooled->OpenCursor("SELECT id FROM pooled");
+  data::RowStore some(1);
+  cursor->Fetch(some, 10);
+  for (int round = 0; round < 4; ++round) {
+    EXPECT_EQ(pooled->TableNames(), QStringList({"pooled", "Pooled \"Ärger\""}));
+    const data::TableStructure table = pooled->ReadStructure("pooled");
+    ASSERT_EQ(table.Fields.size(), 3);
+    EXPECT_EQ(table.Fields[1].Size, 40);
+    EXPECT_EQ(table.DefaultIndexKey, QStringList{"id"});
+    ASSERT_EQ(table.Indexes.size(), 2);
+    EXPECT_EQ(table.Indexes[1].Condition, "id > 100");
+    EXPECT_EQ(pooled->ReadIndexes("Pooled \"Ärger\"").size(), 0);
+  }
+  cursor->Fetch(some, 10);
+  EXPECT_EQ(some.Value(19, 0).toByteArray(), "20");
+}
+
+// Binary values come in either output form: a login option that would fix the form is what a
+// pooler refuses, so the driver sends none and reads what the server sends.
+TEST_F(Pooler, BinaryValuesInTheServersEscapeOutputForm) {
+  OnPrimary(Cluster(), QString("ALTER DATABASE %1 SET bytea_output = 'escape'").arg(database).toUtf8());
+  const data::Alias alias = ClusterAlias(Cluster(), "escape", Cluster().host,
+                                         QString::number(Cluster().primaryPort), database);
+  auto connection = data::ConnectPostgres(alias, PasswordPrompt(Cluster()));
+  EXPECT_EQ(Scalar(*connection, "SHOW bytea_output"), "escape");
+  for (const char* sql : {"SELECT decode('00005c017f80ff6127225c5c783030', 'hex')",
+                          "DO $$BEGIN END$$; SELECT decode('00005c017f80ff6127225c5c783030', 'hex')"}) {
+    auto cursor = connection->OpenCursor(sql);
+    data::RowStore rows(1);
+    cursor->Fetch(rows, 1);
+    EXPECT_EQ(rows.Value(0, 0).toByteArray().toHex(), "00005c017f80ff6127225c5c783030") << sql;
+  }
+  OnPrimary(Cluster(), QString("ALTER DATABASE %1 RESET bytea_output").arg(database).toUtf8());
+}
+
+}  // namespace
