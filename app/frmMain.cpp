@@ -6,6 +6,7 @@
 #include "data/Session.h"
 #include "forms/ActivationReturn.h"
 #include "forms/TListBox.h"
+#include "structure/frmReport.h"
 #include "structure/frmTables.h"
 
 #include <QGroupBox>
@@ -216,6 +217,9 @@ void TfrmMain::ConnectToAlias(const QString& alias) {
 }
 
 void TfrmMain::CloseConnection() {
+  // A preview left open would read the closed database again (and so reconnect) when it is
+  // closed or printed.
+  if (frmReport) frmReport->ClosePreview();
   frmTables->Close();
   frmTables->tblInfo->Close();
   qryMain->Close();

@@ -202,13 +202,14 @@ TEST_F(ReportPagesTest, TableDroppedMeanwhileIsReportedAndTheProgramCarriesOn) {
   EXPECT_EQ(dialogs.Boxes.size(), 1);
 }
 
-TEST_F(ReportPagesTest, AllTablesOnAnEmptyListIsReportedAsTheListError) {
+TEST_F(ReportPagesTest, AllTablesOnAnEmptyListSaysThereIsNothingToPrint) {
   frmTables->lstTables->clear();
   bool previewShown = false;
   PressPrint(frmTables->btnPrintAllStruct, [&](reporting::Preview&) { previewShown = true; });
   EXPECT_FALSE(previewShown);
   ASSERT_EQ(dialogs.Boxes.size(), 1);
-  EXPECT_EQ(dialogs.Boxes[0].Text, "List index out of bounds (-1)");  // ")" gets no full stop
+  EXPECT_EQ(dialogs.Boxes[0].Icon, forms::MsgIcon::Information);
+  EXPECT_EQ(dialogs.Boxes[0].Text, "This database has no tables, so there is no structure to print.");
 }
 
 }  // namespace
