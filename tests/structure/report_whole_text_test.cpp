@@ -4,6 +4,7 @@
 // the page model and, end to end, on the text of the PDF inside each element's printed area.
 #include "report_fixture.h"
 
+#include <QDir>
 #include <QRegularExpression>
 
 namespace {
@@ -142,6 +143,12 @@ TEST_F(ReportWholeTextTest, PdfHoldsEveryWordInsideEachElementsArea) {
     preview.SaveAsPdf(pdf);
   });
   ASSERT_EQ(model.pages.size(), 1u);
+  // With BRODEX_SCREENSHOTS set to a folder, the PDF is left there for a look at the page.
+  if (const QString folder = qEnvironmentVariable("BRODEX_SCREENSHOTS"); !folder.isEmpty()) {
+    QDir().mkpath(folder);
+    QFile::remove(folder + "/structure-report-long-names.pdf");
+    QFile::copy(pdf, folder + "/structure-report-long-names.pdf");
+  }
   const Page& page = model.pages[0];
   // The first field's type, read from the PDF in the area its two lines fill.
   EXPECT_EQ(PdfTextIn(pdf, 1, AreaOf(page, "labType", 0, 2)).simplified(),
