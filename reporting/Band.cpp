@@ -54,46 +54,48 @@ FlowBox NominalBox(Element& element) {
 }
 
 // Widens the box to what the element printed (band-local x).
-void ExtendToItems(FlowBox& box, const std::vector<PageItem>& items, double bandLeft) {
-  if (items.empty()) return;
-  const QRectF printed = BoundsOf(items).translated(-bandLeft, 0);
-  box.left = box.left < 0 ? printed.left() : std::min(box.left, printed.left());
-  box.right = std::max(box.right, printed.right());
-  box.bottom = std::max(box.nominalBottom, printed.bottom());
+void ExtendToItems(FlowBox& box, const std::vector<PageItem>& items, std::size_t begin,
+                   std::size_t end, double bandLeft) {
+  if (begin == end) return;
+  const QRectF bounds =
+      BoundsOf(std::span<const PageItem>(items).subspan(begin, end - begin)).translated(-bandLeft, 0);
+  box.left = box.left < 0 ? bounds.left() : std::min(box.left, bounds.left());
+  box.right = std::max(box.right, bounds.right());
+  box.bottom = std::max(box.nominalBottom, bounds.bottom());
 }
 
 }  // namespace
 
 BandLayout Band::Layout(const PrintContext& context) {
+  const std::size_t count = elements_.size();
   std::vector<FlowBox> boxes;
-  boxes.reserve(elements_.size());
+  boxes.reserve(count);
   for (const auto& element : elements_) boxes.push_back(NominalBox(*element));
-  std::vector<std::vector<PageItem>> printed(elements_.size());
-  Page scratch;
-  for (std::size_t i = 0; i < elements_.size(); ++i) {
+  // Every element prints into one list; firsts[i] is where element i's items begin.
+  Page printed;
+  printed.items.reserve(2 * count);
+  std::vector<std::size_t> firsts(count + 1, 0);
+  for (std::size_t i = 0; i < count; ++i) {
     PrintContext local = context;
-    local.page = &scratch;
+    local.page = &printed;
     local.bandTop = 0;
     local.roomToTheRight = RoomToTheRight(boxes, i, context.bandWidth);
-    scratch.items.clear();
+    firsts[i] = printed.items.size();
     elements_[i]->Print(local);
-    printed[i].swap(scratch.items);
   }
+  firsts[count] = printed.items.size();
   // Rooms are measured on the places above; only then do the printed extents count.
-  for (std::size_t i = 0; i < elements_.size(); ++i)
-    ExtendToItems(boxes[i], printed[i], context.bandLeft);
+  for (std::size_t i = 0; i < count; ++i)
+    ExtendToItems(boxes[i], printed.items, firsts[i], firsts[i + 1], context.bandLeft);
 
   const BandFlow flow = FlowBand(boxes, Height);
-  BandLayout layout;
-  layout.height = flow.height;
-  for (std::size_t i = 0; i < elements_.size(); ++i) {
-    for (PageItem& item : printed[i]) {
-      if (flow.stretch[i] > 0) StretchDown(item, flow.stretch[i]);
-      MoveDown(item, flow.shifts[i]);
-      layout.items.push_back(std::move(item));
+  for (std::size_t i = 0; i < count; ++i) {
+    for (std::size_t k = firsts[i]; k < firsts[i + 1]; ++k) {
+      if (flow.stretch[i] > 0) StretchDown(printed.items[k], flow.stretch[i]);
+      MoveDown(printed.items[k], flow.shifts[i]);
     }
   }
-  return layout;
+  return BandLayout{std::move(printed.items), flow.height};
 }
 
 }  // namespace reporting

@@ -19,7 +19,7 @@ double TopOf(const PageItem& item) { return BoxOf(item).top(); }
 
 double BottomOf(const PageItem& item) { return BoxOf(item).bottom(); }
 
-QRectF BoundsOf(const std::vector<PageItem>& items) {
+QRectF BoundsOf(std::span<const PageItem> items) {
   QRectF bounds;
   bool first = true;
   for (const PageItem& item : items) {

@@ -6,14 +6,14 @@
 #include "reporting/PageModel.h"
 
 #include <QRectF>
-#include <vector>
+#include <span>
 
 namespace reporting {
 
 double TopOf(const PageItem& item);
 double BottomOf(const PageItem& item);
 // The smallest rectangle holding every item (mm); empty items give a null rectangle.
-QRectF BoundsOf(const std::vector<PageItem>& items);
+QRectF BoundsOf(std::span<const PageItem> items);
 void MoveDown(PageItem& item, double mm);
 // Makes a rectangle taller by mm; other items are left as they are.
 void StretchDown(PageItem& item, double mm);
