@@ -11,7 +11,15 @@ namespace reporting {
 namespace {
 constexpr double kTolerance = 1e-6;  // mm: rounding of summed band heights
 constexpr std::size_t kItemsPerPage = 128;  // a full page of a typical report, to grow once
+
+// How far down the band's first line reaches: the least bottom of its items.
+double FirstLineDepth(const BandLayout& layout) {
+  double depth = layout.height;
+  for (const PageItem& item : layout.items) depth = std::min(depth, BottomOf(item));
+  return depth;
 }
+
+}  // namespace
 
 PageBuilder::PageBuilder(PageModel& model, const PageSettings& settings, Band* pageHeader,
                          std::function<bool(int)> progress)
@@ -44,8 +52,11 @@ void PageBuilder::PrintKeptTogether(Band& first, Band& second) {
   BandLayout firstLayout = first.Layout(Context());
   if (!second.WantsToPrint()) return Place(firstLayout);
   BandLayout secondLayout = second.Layout(Context());
-  if (pageHasBody_ && firstLayout.height + secondLayout.height > RoomLeft() + kTolerance)
-    StartPage();
+  // A second band taller than a page is cut over pages anyway: its first line suffices.
+  const double secondNeeds = secondLayout.height <= RoomOnAFreshPage() + kTolerance
+                                 ? secondLayout.height
+                                 : FirstLineDepth(secondLayout);
+  if (pageHasBody_ && firstLayout.height + secondNeeds > RoomLeft() + kTolerance) StartPage();
   Place(firstLayout);
   // Even where the two do not fit together on a page of their own, the second follows the
   // first rather than leave it alone on this page.

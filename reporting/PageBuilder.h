@@ -26,7 +26,8 @@ class PageBuilder {
   // not fit on this one).
   void PrintBand(Band& band);
   // As PrintBand for both, but the first (a group's header) never ends a page alone: when
-  // the two do not fit together on this page, both begin on the next one.
+  // the two do not fit together on this page, both begin on the next one (for a second band
+  // taller than a page, the first with the second's first line).
   void PrintKeptTogether(Band& first, Band& second);
   int PageNumber() const { return static_cast<int>(model_.pages.size()); }
 

@@ -37,6 +37,15 @@ QByteArray Quoted(const QString& name) {
   return "\"" + QString(name).replace("\"", "\"\"").toUtf8() + "\"";
 }
 
+// With BRODEX_SCREENSHOTS set to a folder, a PDF is left there for a look at its pages.
+void KeepForALook(const QString& pdf, const QString& name) {
+  const QString folder = qEnvironmentVariable("BRODEX_SCREENSHOTS");
+  if (folder.isEmpty()) return;
+  QDir().mkpath(folder);
+  QFile::remove(folder + "/" + name);
+  QFile::copy(pdf, folder + "/" + name);
+}
+
 QString NoSpace(QString text) { return text.remove(QRegularExpression("\\s")); }
 
 // Every line of the element's texts on all pages, in order.
@@ -143,12 +152,7 @@ TEST_F(ReportWholeTextTest, PdfHoldsEveryWordInsideEachElementsArea) {
     preview.SaveAsPdf(pdf);
   });
   ASSERT_EQ(model.pages.size(), 1u);
-  // With BRODEX_SCREENSHOTS set to a folder, the PDF is left there for a look at the page.
-  if (const QString folder = qEnvironmentVariable("BRODEX_SCREENSHOTS"); !folder.isEmpty()) {
-    QDir().mkpath(folder);
-    QFile::remove(folder + "/structure-report-long-names.pdf");
-    QFile::copy(pdf, folder + "/structure-report-long-names.pdf");
-  }
+  KeepForALook(pdf, "structure-report-long-names.pdf");
   const Page& page = model.pages[0];
   // The first field's type, read from the PDF in the area its two lines fill.
   EXPECT_EQ(PdfTextIn(pdf, 1, AreaOf(page, "labType", 0, 2)).simplified(),
@@ -171,7 +175,18 @@ TEST_F(ReportWholeTextTest, PdfHoldsEveryWordInsideEachElementsArea) {
 TEST_F(ReportWholeTextTest, ConditionTallerThanAPageGoesOnOverPagesLineByLine) {
   const PageModel model = PrintTable(2);
   ASSERT_GE(model.pages.size(), 3u);
+  if (!qEnvironmentVariable("BRODEX_SCREENSHOTS").isEmpty()) {
+    const QString pdf = dir.filePath("tall.pdf");
+    PressPrint(frmTables->btnPrintThisStruct, [&](reporting::Preview& preview) {
+      preview.SaveAsPdf(pdf);
+    });
+    KeepForALook(pdf, "structure-report-tall-condition.pdf");
+  }
   EXPECT_EQ(NoSpace(Lines(model, "labFilterExpression").join("")), NoSpace(PageLongCondition()));
+  // It begins on page 1 under its heading, since it is cut over pages anyway.
+  EXPECT_EQ(model.pages[0].TextOf("QRLabel9"), "Index Definitions");
+  EXPECT_EQ(model.pages[0].TextOf("labIndexName"), "ix_wide");
+  EXPECT_FALSE(model.pages[0].TextsOf("labFilterExpression").isEmpty());
   for (const Page& page : model.pages) {
     EXPECT_EQ(page.TextOf("labTableName"), "wide") << "page " << page.number;
     for (const auto& item : page.items) {
