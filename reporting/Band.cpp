@@ -57,8 +57,8 @@ FlowBox NominalBox(Element& element) {
 void ExtendToItems(FlowBox& box, const std::vector<PageItem>& items, std::size_t begin,
                    std::size_t end, double bandLeft) {
   if (begin == end) return;
-  const QRectF bounds =
-      BoundsOf(std::span<const PageItem>(items).subspan(begin, end - begin)).translated(-bandLeft, 0);
+  const auto printed = std::span<const PageItem>(items).subspan(begin, end - begin);
+  const QRectF bounds = BoundsOf(printed).translated(-bandLeft, 0);
   box.left = box.left < 0 ? bounds.left() : std::min(box.left, bounds.left());
   box.right = std::max(box.right, bounds.right());
   box.bottom = std::max(box.nominalBottom, bounds.bottom());

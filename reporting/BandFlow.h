@@ -32,8 +32,9 @@ BandFlow FlowBand(const std::vector<FlowBox>& boxes, double nominalHeight);
 
 // The room a label sized to its text has to its right before it reaches the next element on
 // its line or the band's right edge. (The layout's own captions end less than half a
-// millimetre before the element beside them, so no gap is kept beyond the edge.) `index` is the label's box; boxes
-// whose left is unknown (centred ones) are passed with left < 0 and limit nothing.
+// millimetre before the element beside them, so no gap is kept here.) `index` is the
+// label's box; boxes whose left is unknown (centred ones) are passed with left < 0 and limit
+// nothing.
 double RoomToTheRight(const std::vector<FlowBox>& boxes, std::size_t index, double bandWidth);
 
 }  // namespace reporting

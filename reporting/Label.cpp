@@ -93,7 +93,8 @@ void Label::Print(const PrintContext& context) {
     const QRectF box(left, top + i * lineHeight, block.width, lineHeight);
     // A grown box is painted line by line, so a band cut between pages cuts between lines.
     if (!Transparent && grown) context.page->items.push_back(RectItem{box, QColor(), Qt::white});
-    context.page->items.push_back(TextItem{block.lines[i], Font, box, block.alignment, Color, Name});
+    context.page->items.push_back(
+        TextItem{block.lines[i], Font, box, block.alignment, Color, Name});
   }
 }
 

@@ -19,7 +19,8 @@ int OpenHandlesTo(const QString& path) {
   const QString target = QFileInfo(path).canonicalFilePath();
   int count = 0;
   const QDir descriptors("/proc/self/fd");
-  for (const QString& entry : descriptors.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+  const QDir::Filters links = QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot;
+  for (const QString& entry : descriptors.entryList(links))
     if (QFileInfo(descriptors.filePath(entry)).symLinkTarget() == target) ++count;
   return count;
 }

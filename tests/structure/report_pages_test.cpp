@@ -209,7 +209,8 @@ TEST_F(ReportPagesTest, AllTablesOnAnEmptyListSaysThereIsNothingToPrint) {
   EXPECT_FALSE(previewShown);
   ASSERT_EQ(dialogs.Boxes.size(), 1);
   EXPECT_EQ(dialogs.Boxes[0].Icon, forms::MsgIcon::Information);
-  EXPECT_EQ(dialogs.Boxes[0].Text, "This database has no tables, so there is no structure to print.");
+  EXPECT_EQ(dialogs.Boxes[0].Text,
+            "This database has no tables, so there is no structure to print.");
 }
 
 }  // namespace

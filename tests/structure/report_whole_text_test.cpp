@@ -17,7 +17,8 @@ const QString kTable = "Bestellpositionen_für_Großkunden_mit_Lieferadressen_un
 const QString kLongField =
     "größe_der_bestellung_in_einheiten_pro_lieferung_und_kalendermonat_überhaupt";
 const QString kQuotedField = "it's \"quoted\" too";
-const QString kLongIndex = "ix_\"quoted\"_bestellpositionen_nach_größe_und_lieferdatum_und_status";
+const QString kLongIndex =
+    "ix_\"quoted\"_bestellpositionen_nach_größe_und_lieferdatum_und_status";
 
 // A condition of about 300 characters, as real partial indexes have them.
 QString PartialCondition() {
