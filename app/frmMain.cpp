@@ -7,6 +7,7 @@
 #include "forms/ActivationReturn.h"
 #include "forms/ServerToolTip.h"
 #include "forms/TListBox.h"
+#include "structure/frmReport.h"
 #include "structure/frmTables.h"
 
 #include <QGroupBox>
@@ -250,6 +251,9 @@ void TfrmMain::ConnectToAlias(const QString& alias) {
 }
 
 void TfrmMain::CloseConnection() {
+  // A preview left open would read the closed database again (and so reconnect) when it is
+  // closed or printed.
+  if (frmReport) frmReport->ClosePreview();
   frmTables->Close();
   frmTables->tblInfo->Close();
   qryMain->Close();

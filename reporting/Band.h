@@ -14,6 +14,12 @@
 
 namespace reporting {
 
+// What one band printed, in millimetres from the band's top edge (x from the paper's left).
+struct BandLayout {
+  std::vector<PageItem> items;
+  double height = 0;  // the band's height once its texts had the room they needed
+};
+
 class Band {
  public:
   Band(QString name, double height, QFont defaultFont)
@@ -23,7 +29,7 @@ class Band {
   Band& operator=(const Band&) = delete;
 
   QString Name;
-  double Height;  // mm; a band never grows
+  double Height;  // mm; grows only for stretching labels that need more lines
   // Called before the band prints; printBand is true on entry, false skips the band.
   std::function<void(Band& sender, bool& printBand)> BeforePrint;
 
@@ -42,8 +48,11 @@ class Band {
 
   // Runs BeforePrint; false when the band is not to print this time.
   bool WantsToPrint();
-  // Adds every element's items at the context's position.
-  void PrintElements(const PrintContext& context);
+  // Prints every element with the band's top at 0 (context.bandTop is ignored), moving
+  // elements down below texts that grew, and gives the items and the band's height. Page
+  // numbers are those of the context: a body band placed on a later page keeps the number
+  // it was laid out with, so page numbers belong in the page header.
+  BandLayout Layout(const PrintContext& context);
 
  private:
   template <class T>

@@ -15,6 +15,8 @@ struct PrintContext {
   double bandTop = 0;    // mm from the paper's top edge
   double bandWidth = 0;  // mm
   int pageNumber = 0;    // from 1
+  // mm from the element's left to the next element on its line, or to the band's right edge.
+  double roomToTheRight = 1e9;
 };
 
 class Element {
@@ -30,6 +32,8 @@ class Element {
   bool Centered = false;  // centred across the band's width, whatever Left says
 
   virtual void Print(const PrintContext& context) = 0;
+  // mm: the height of the element's place in the layout, before anything is printed in it.
+  virtual double NominalHeight() = 0;
 
  protected:
   // The element's left edge on the paper for a box of the given width.

@@ -22,6 +22,7 @@ class ImageElement : public Element {
   double HeightMm() const { return Picture.height() * 25.4 / kPictureDpi; }
 
   void Print(const PrintContext& context) override;
+  double NominalHeight() override { return HeightMm(); }
 };
 
 }  // namespace reporting

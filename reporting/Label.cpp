@@ -3,6 +3,19 @@
 #include <algorithm>
 
 namespace reporting {
+namespace {
+
+constexpr double kTolerance = 1e-6;  // mm
+constexpr double kLeastRoom = 1.0;   // mm: a text squeezed by a close neighbour still prints
+// mm kept free between wrapped lines and what stands to their right; a text that fits may
+// reach its neighbour, as the layout's own captions do.
+constexpr double kWrapGap = 1.0;
+
+bool HasLineBreak(const QString& text) {
+  return text.contains(QChar('\n')) || text.contains(QChar('\r'));
+}
+
+}  // namespace
 
 void Label::SetFixedBox(double width, double height, Qt::Alignment alignment) {
   FixedSize = true;
@@ -22,33 +35,66 @@ FontMeasure& Label::Measure() {
   return *measure_;
 }
 
-void Label::Print(const PrintContext& context) {
-  const QString text = TextToPrint(context);
+double Label::NominalHeight() { return FixedSize ? FixedHeight : Measure().LineHeightMm(); }
+
+Label::TextBlock Label::LayOutFixedBox(const QString& text, const PrintContext& context) {
   FontMeasure& measure = Measure();
   const double lineHeight = measure.LineHeightMm();
-  QStringList lines;
-  double width = 0;
-  double height = 0;
-  if (FixedSize) {
-    width = FixedWidth;
-    height = FixedHeight;
-    lines = measure.WrapMm(text, width);
-    // The box never grows: only the lines that fit wholly inside it print.
-    const int fitting = std::max(0, static_cast<int>((height + 1e-9) / lineHeight));
-    if (lines.size() > fitting) lines = lines.mid(0, fitting);
+  TextBlock block;
+  block.alignment = TextAlignment;
+  block.width = FixedWidth;
+  // A stretching box that reaches past the band's right edge wraps inside the band.
+  if (Stretch && !Centered)
+    block.width = std::max(kLeastRoom, std::min(FixedWidth, context.bandWidth - Left));
+  block.lines = measure.WrapMm(text, block.width);
+  if (Stretch) {
+    block.height = std::max(FixedHeight, block.lines.size() * lineHeight);
   } else {
-    lines = {text};
-    width = measure.WidthMm(text);
-    height = lineHeight;
+    // The box never grows: only the lines that fit wholly inside it print.
+    block.height = FixedHeight;
+    const int fitting = std::max(0, static_cast<int>((FixedHeight + 1e-9) / lineHeight));
+    if (block.lines.size() > fitting) block.lines = block.lines.mid(0, fitting);
   }
-  const double left = PaperLeft(context, width);
+  return block;
+}
+
+Label::TextBlock Label::LayOutSizedToText(const QString& text, const PrintContext& context) {
+  FontMeasure& measure = Measure();
+  TextBlock block;
+  block.width = measure.WidthMm(text);
+  block.height = measure.LineHeightMm();
+  block.lines = {text};
+  if (!Stretch) return block;
+  const double room =
+      std::max(kLeastRoom, Centered ? context.bandWidth : context.roomToTheRight);
+  if (block.width <= room + kTolerance && !HasLineBreak(text)) return block;
+  const double wrapWidth = std::max(kLeastRoom, room - kWrapGap);
+  block.lines = measure.WrapMm(text, wrapWidth);
+  block.width = 0;
+  for (const QString& line : std::as_const(block.lines))
+    block.width = std::max(block.width, std::min(wrapWidth, measure.WidthMm(line)));
+  block.height = block.lines.size() * measure.LineHeightMm();
+  if (Centered) block.alignment = Qt::AlignHCenter;
+  return block;
+}
+
+void Label::Print(const PrintContext& context) {
+  const QString text = TextToPrint(context);
+  const TextBlock block =
+      FixedSize ? LayOutFixedBox(text, context) : LayOutSizedToText(text, context);
+  const double lineHeight = Measure().LineHeightMm();
+  const double left = PaperLeft(context, block.width);
   const double top = context.bandTop + Top;
-  if (!Transparent)
-    context.page->items.push_back(RectItem{QRectF(left, top, width, height), QColor(), Qt::white});
-  for (int i = 0; i < lines.size(); ++i) {
-    const QRectF box(left, top + i * lineHeight, width, lineHeight);
-    const Qt::Alignment alignment = FixedSize ? TextAlignment : Qt::AlignLeft;
-    context.page->items.push_back(TextItem{lines[i], Font, box, alignment, Color, Name});
+  const bool grown = block.height > NominalHeight() + kTolerance;
+  if (!Transparent && !grown)
+    context.page->items.push_back(
+        RectItem{QRectF(left, top, block.width, block.height), QColor(), Qt::white});
+  for (int i = 0; i < block.lines.size(); ++i) {
+    const QRectF box(left, top + i * lineHeight, block.width, lineHeight);
+    // A grown box is painted line by line, so a band cut between pages cuts between lines.
+    if (!Transparent && grown) context.page->items.push_back(RectItem{box, QColor(), Qt::white});
+    context.page->items.push_back(
+        TextItem{block.lines[i], Font, box, block.alignment, Color, Name});
   }
 }
 

@@ -26,6 +26,13 @@ std::function<void(Preview&)>& PreviewHook() {
 
 constexpr int kPageGap = 16;  // px of grey around the page in the view
 
+// The previews open now, so a report's previews can be closed from outside (a connection
+// that ends takes its previews with it).
+QList<Preview*>& OpenPreviews() {
+  static QList<Preview*> previews;
+  return previews;
+}
+
 }  // namespace
 
 Preview::Preview(Report& report, PreviewOptions options, QWidget* parent)
@@ -34,9 +41,10 @@ Preview::Preview(Report& report, PreviewOptions options, QWidget* parent)
                                          : tr("Print Preview - %1").arg(report_.Title));
   CreateControls();
   resize(760, 900);
+  OpenPreviews().append(this);
 }
 
-Preview::~Preview() = default;
+Preview::~Preview() { OpenPreviews().removeAll(this); }
 
 void Preview::CreateControls() {
   auto* toolbar = new QHBoxLayout;
@@ -153,7 +161,8 @@ void Preview::RefreshPage() {
 }
 
 bool Preview::Print() {
-  if (!options_.printer) return false;
+  // A closed preview belongs to a report whose data may be gone (a connection that ended).
+  if (!options_.printer || closeRequested_) return false;
   QPrinter& printer = *options_.printer;
   printer.setCopyCount(report_.Printer.copies);
   printer.setDuplex(report_.Printer.duplex ? QPrinter::DuplexAuto : QPrinter::DuplexNone);
@@ -221,6 +230,17 @@ void RunPreview(Report& report, const PreviewOptions& options) {
   QObject::connect(&preview, &Preview::Closed, &loop, &QEventLoop::quit);
   if (preview.isVisible()) loop.exec();
   preview.RethrowPendingFailure();
+}
+
+int ClosePreviews(const Report& report) {
+  int closed = 0;
+  const QList<Preview*> open = OpenPreviews();
+  for (Preview* preview : open) {
+    if (&preview->Source() != &report || preview->IsClosed()) continue;
+    preview->close();
+    ++closed;
+  }
+  return closed;
 }
 
 void SetPreviewHook(std::function<void(Preview&)> hook) { PreviewHook() = std::move(hook); }

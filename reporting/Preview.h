@@ -39,6 +39,8 @@ class Preview : public QWidget {
   // Generates the report into the preview; false when the window was closed meanwhile.
   bool Generate();
   const PageModel& Pages() const { return model_; }
+  const Report& Source() const { return report_; }
+  bool IsClosed() const { return closeRequested_; }
   int PageCount() const { return static_cast<int>(model_.pages.size()); }
   int CurrentPage() const { return current_; }  // from 1; 0 when there are no pages
   QString PageCountText() const;                // "Page N of M"
@@ -53,7 +55,7 @@ class Preview : public QWidget {
   double PixelsPerMm() const;
 
   // Generates the report again from its start and sends it to the printer. False when it did
-  // not print (no printer, the choice was cancelled, the window closed meanwhile).
+  // not print (no printer, the choice was cancelled, the window was closed before or meanwhile).
   bool Print();
   // Writes the pages shown to a PDF file.
   void SaveAsPdf(const QString& fileName);
@@ -96,6 +98,10 @@ class Preview : public QWidget {
 // Runs a generation and shows its preview; returns when the preview window closes. A failure
 // of a hook (while previewing or while printing from the preview) comes out of this call.
 void RunPreview(Report& report, const PreviewOptions& options);
+
+// Closes every open preview of the report, as its Close button does: a generation that runs
+// stops, and a closed preview neither generates nor prints again. Gives how many it closed.
+int ClosePreviews(const Report& report);
 
 // Tests: when set, RunPreview generates the preview without showing it, hands it to the hook
 // instead of waiting for the window to close, and returns after the hook. Empty restores.

@@ -54,7 +54,13 @@ void Report::RunMasterLoop(PageBuilder& builder) {
 void Report::PrintGroup(PageBuilder& builder, SubDetail& group) {
   bool moreData = group.NeedData();
   if (!moreData && !group.PrintIfEmpty) return;
-  if (group.Header()) builder.PrintBand(*group.Header());
+  if (group.Header() && moreData) {
+    // The header goes with the group's first record: it never ends a page alone.
+    builder.PrintKeptTogether(*group.Header(), group);
+    moreData = group.NeedData();
+  } else if (group.Header()) {
+    builder.PrintBand(*group.Header());
+  }
   while (moreData) {
     builder.PrintBand(group);
     moreData = group.NeedData();

@@ -4,7 +4,8 @@
 //   BeforePrint; page 1 with its header; then while OnNeedData yields true, for each group in
 //   order: its OnNeedData, and if that yields true its header, then per record the detail's
 //   BeforePrint, elements and the next OnNeedData, then its footer.
-// A band that does not fit on the current page goes to a new page whose header prints first.
+// A band that does not fit on the current page goes to a new page whose header prints first;
+// a group's header goes with its first record; a band taller than a page is cut between lines.
 #pragma once
 
 #include "reporting/Band.h"

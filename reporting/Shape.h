@@ -22,6 +22,7 @@ class Shape : public Element {
   QColor Fill = Qt::white;  // rectangles only
 
   void Print(const PrintContext& context) override;
+  double NominalHeight() override { return Height; }
 };
 
 }  // namespace reporting

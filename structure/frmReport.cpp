@@ -226,7 +226,12 @@ void TfrmReport::Preview() {
     dialog.ConfirmOverwrite = true;
     return forms::Dialogs().SaveFile(dialog) ? dialog.FileName : QString();
   };
+  previewClosedByDisconnect_ = false;
   reporting::RunPreview(qrMain, options);
+}
+
+void TfrmReport::ClosePreview() {
+  if (reporting::ClosePreviews(qrMain) > 0) previewClosedByDisconnect_ = true;
 }
 
 namespace {

@@ -103,6 +103,11 @@ class TfrmReport : public forms::TForm {
   // Printing from the preview goes to the program's current printer. A failure of a hook
   // comes out of this call.
   void Preview();
+  // The connection is ending: closes the open preview first, so nothing in it can read the
+  // database again, and tells the print button that opened it to leave the tables alone.
+  void ClosePreview();
+  // The last preview was closed by ClosePreview, not by the user.
+  bool PreviewClosedByDisconnect() const { return previewClosedByDisconnect_; }
 
  private:
   void CreateReport();
@@ -111,6 +116,8 @@ class TfrmReport : public forms::TForm {
   void CreateIndexGroup();
   void ConnectHooks();
   const data::IndexDef& CurrentIndexDef() const;
+
+  bool previewClosedByDisconnect_ = false;
 };
 
 extern TfrmReport* frmReport;

@@ -27,6 +27,23 @@ Label* Centred(Label* label) {
   return label;
 }
 
+// A structure report that loses a word of a name or a condition is wrong: every label prints
+// its whole text, wrapping where it does not fit, and its band makes room for the lines.
+void StretchLabels(reporting::Band* band) {
+  if (!band) return;
+  for (const auto& element : band->Elements())
+    if (auto* label = dynamic_cast<Label*>(element.get())) label->Stretch = true;
+}
+
+void StretchEveryLabel(reporting::Report& report) {
+  StretchLabels(report.PageHeader());
+  for (const auto& group : report.SubDetails()) {
+    StretchLabels(group->Header());
+    StretchLabels(group.get());
+    StretchLabels(group->Footer());
+  }
+}
+
 }  // namespace
 
 void TfrmReport::CreateReport() {
@@ -35,6 +52,7 @@ void TfrmReport::CreateReport() {
   CreatePageHeader();
   CreateFieldGroup();
   CreateIndexGroup();
+  StretchEveryLabel(qrMain);
 }
 
 void TfrmReport::CreatePageHeader() {

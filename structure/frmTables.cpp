@@ -144,7 +144,12 @@ void TfrmTables::CreateDetailColumns() {
 void TfrmTables::FormCreate() { chkOnTopClick(); }
 
 void TfrmTables::FormShow() {
-  if (lstTables->count() == 0) return;
+  if (lstTables->count() == 0) {
+    // A database without tables: the fields of the database shown before are gone with it.
+    // The print buttons keep their state; pressed, they say there is nothing to print.
+    lvDetail->clear();
+    return;
+  }
   static_cast<forms::TListBox*>(lstTables)->SetItemIndex(0);
   OpenSelectedTable(false);
   btnPrintAllStruct->setEnabled(ReportsAvailable);

@@ -3,15 +3,35 @@
 #include "structure/frmReport.h"
 #include "structure/frmTables.h"
 
+#include "forms/Dialogs.h"
 #include "forms/TListBox.h"
 
 #include <QListWidget>
 
+namespace {
+
+// A database without tables has no structure to print; the report would fail on the first
+// table it looks for.
+bool HasTablesToPrint(const QListWidget* tables) {
+  if (tables->count() > 0) return true;
+  forms::Dialogs().MessageBox(QStringLiteral("Information"),
+                              QStringLiteral("This database has no tables, so there is no "
+                                             "structure to print."),
+                              forms::MsgIcon::Information);
+  return false;
+}
+
+}  // namespace
+
 void TfrmTables::btnPrintAllStructClick() {
   if (!frmReport) return;  // start-up could not build the report
+  if (!HasTablesToPrint(lstTables)) return;
   ReportScope = scAllTables;
   const int selected = forms::ListItemIndex(lstTables);
   frmReport->Preview();
+  // Disconnecting closed the preview: the tables are gone, and reopening one would connect
+  // again.
+  if (frmReport->PreviewClosedByDisconnect()) return;
   // The report walked the selection through the list; put it back and show that table again.
   if (auto* list = qobject_cast<forms::TListBox*>(lstTables)) {
     list->SetItemIndex(selected);
@@ -24,6 +44,7 @@ void TfrmTables::btnPrintAllStructClick() {
 
 void TfrmTables::btnPrintThisStructClick() {
   if (!frmReport) return;
+  if (!HasTablesToPrint(lstTables)) return;
   ReportScope = scSelectedTable;
   frmReport->Preview();
 }

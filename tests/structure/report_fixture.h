@@ -22,8 +22,12 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include <QtMath>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+
+
+
 
 class ReportFixture : public ::testing::Test {
  protected:
@@ -107,6 +111,20 @@ class ReportFixture : public ::testing::Test {
   static QString PdfText(const QString& fileName) {
     QProcess pdftotext;
     pdftotext.start("pdftotext", {"-layout", fileName, "-"});
+    if (!pdftotext.waitForFinished(60000)) return QString();
+    return QString::fromUtf8(pdftotext.readAllStandardOutput());
+  }
+
+  // The text the PDF holds inside a box of one page (mm from the paper's top-left corner).
+  static QString PdfTextIn(const QString& fileName, int page, const QRectF& box) {
+    constexpr double kPointsPerMm = 72 / 25.4;  // pdftotext crops in pixels at 72 dpi
+    QProcess pdftotext;
+    pdftotext.start("pdftotext",
+                    {"-f", QString::number(page), "-l", QString::number(page), "-r", "72", "-x",
+                     QString::number(qFloor(box.left() * kPointsPerMm)), "-y",
+                     QString::number(qFloor(box.top() * kPointsPerMm)), "-W",
+                     QString::number(qCeil(box.width() * kPointsPerMm)), "-H",
+                     QString::number(qCeil(box.height() * kPointsPerMm)), fileName, "-"});
     if (!pdftotext.waitForFinished(60000)) return QString();
     return QString::fromUtf8(pdftotext.readAllStandardOutput());
   }

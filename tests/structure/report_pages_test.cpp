@@ -77,7 +77,10 @@ TEST_F(ReportPagesTest, SelectedTableShowsItsFieldsAndIndexDefinitions) {
     EXPECT_EQ(page.TextsOf("labIndexOptions")[i], row.options) << row.name.toStdString();
     EXPECT_EQ(page.TextsOf("labIndexFields")[i], row.fields) << row.name.toStdString();
     EXPECT_EQ(page.TextsOf("QRLabel15")[i], row.expression) << row.name.toStdString();
-    EXPECT_EQ(page.TextsOf("labFilterExpression")[i], row.condition) << row.name.toStdString();
+    // The last index's long condition wraps within the page: its lines together.
+    const QStringList conditionLines =
+        page.TextsOf("labFilterExpression").mid(i, i + 1 < names.size() ? 1 : -1);
+    EXPECT_EQ(conditionLines.join(" "), row.condition) << row.name.toStdString();
   }
   EXPECT_GT(kLongCondition.size(), 221);
 
@@ -199,13 +202,15 @@ TEST_F(ReportPagesTest, TableDroppedMeanwhileIsReportedAndTheProgramCarriesOn) {
   EXPECT_EQ(dialogs.Boxes.size(), 1);
 }
 
-TEST_F(ReportPagesTest, AllTablesOnAnEmptyListIsReportedAsTheListError) {
+TEST_F(ReportPagesTest, AllTablesOnAnEmptyListSaysThereIsNothingToPrint) {
   frmTables->lstTables->clear();
   bool previewShown = false;
   PressPrint(frmTables->btnPrintAllStruct, [&](reporting::Preview&) { previewShown = true; });
   EXPECT_FALSE(previewShown);
   ASSERT_EQ(dialogs.Boxes.size(), 1);
-  EXPECT_EQ(dialogs.Boxes[0].Text, "List index out of bounds (-1)");  // ")" gets no full stop
+  EXPECT_EQ(dialogs.Boxes[0].Icon, forms::MsgIcon::Information);
+  EXPECT_EQ(dialogs.Boxes[0].Text,
+            "This database has no tables, so there is no structure to print.");
 }
 
 }  // namespace

@@ -138,7 +138,11 @@ TEST_F(ReportPostgres, IndexDefinitionsAsTheServerDescribesThem) {
       EXPECT_EQ(page.TextsOf("labIndexOptions")[i], row.options) << row.name.toStdString();
       EXPECT_EQ(page.TextsOf("labIndexFields")[i], row.fields) << row.name.toStdString();
       EXPECT_EQ(page.TextsOf("QRLabel15")[i], "") << row.name.toStdString();
-      EXPECT_EQ(page.TextsOf("labFilterExpression")[i], row.condition) << row.name.toStdString();
+      // A condition wider than the page wraps: the last index's lines together.
+      const bool last = i + 1 == static_cast<int>(c.rows.size());
+      const QStringList conditionLines =
+          page.TextsOf("labFilterExpression").mid(i, last ? -1 : 1);
+      EXPECT_EQ(conditionLines.join(" "), row.condition) << row.name.toStdString();
     }
   }
 }
