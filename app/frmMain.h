@@ -91,6 +91,7 @@ class TfrmMain : public forms::TForm {
   void RefreshAliasList();
   void NameControls();
   void LoadMemo(QPlainTextEdit* memo);
+  void LoadMemoFrom(QPlainTextEdit* memo, const QString& fileName);
   void SaveMemo(QPlainTextEdit* memo);
 
   // The encoding of the file last loaded into each statement box, so that saving writes the

@@ -1,7 +1,6 @@
 // What the command line asks of the main window at start: an alias to connect to and a SQL
 // text file to load. Both go the way a user's own action goes, so their failures show in
 // the same boxes.
-#include "app/SqlTextFile.h"
 #include "app/frmMain.h"
 #include "data/Exceptions.h"
 #include "forms/TListBox.h"
@@ -20,5 +19,5 @@ void TfrmMain::ConnectAtStart(const QString& alias) {
 void TfrmMain::LoadResultSQLFrom(const QString& fileName) {
   // The load dialog offers this file next time, as after choosing it there.
   dlgLoad.FileName = fileName;
-  memResultSQL->setPlainText(sqlfile::ReadSqlFile(fileName));
+  LoadMemoFrom(memResultSQL, fileName);
 }

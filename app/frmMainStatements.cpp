@@ -73,7 +73,11 @@ void TfrmMain::LoadMemo(QPlainTextEdit* memo) {
   forms::FileDialogOptions options = dlgLoad;
   if (!forms::Dialogs().OpenFile(options)) return;
   dlgLoad = options;  // the dialog offers the chosen name next time, whichever memo it serves
-  const data::DecodedText file = sqlfile::ReadSqlFile(dlgLoad.FileName);
+  LoadMemoFrom(memo, dlgLoad.FileName);
+}
+
+void TfrmMain::LoadMemoFrom(QPlainTextEdit* memo, const QString& fileName) {
+  const data::DecodedText file = sqlfile::ReadSqlFile(fileName);
   memo->setPlainText(file.Text);
   memoEncodings_[memo] = file.Encoding;
 }
