@@ -94,6 +94,19 @@ TEST_F(Pooler, StreamingPathAndItsEarlyClose) {
   pooled->Execute("COMMIT");
 }
 
+// Whether a text yields a result set is asked before anything runs (prepare and describe):
+// both messages must reach one server connection, or the describe finds no statement.
+TEST_F(Pooler, ResultSetCheckRunsNothingOnEveryServerConnection) {
+  for (int round = 0; round < 4; ++round) {
+    EXPECT_EQ(pooled->OpenCursor("INSERT INTO pooled VALUES (-1, 'never', NULL)"), nullptr);
+    EXPECT_EQ(pooled->OpenCursor("UPDATE pooled SET label = 'x'; DELETE FROM pooled"), nullptr);
+    EXPECT_EQ(ReadAll(*pooled, "SELECT id FROM pooled WHERE id <= 3"),
+              std::make_pair(std::int64_t{3}, std::int64_t{6}));
+  }
+  EXPECT_EQ(Scalar(*pooled, "SELECT count(*) FROM pooled WHERE id < 0 OR label = 'x'"), "0");
+  EXPECT_EQ(Scalar(*pooled, "SELECT count(*) FROM pooled"), "30000");
+}
+
 TEST_F(Pooler, TableDetailsWhileAResultIsOpen) {
   // A half-read result keeps its transaction (and the server connection under it); table
   // details go through another link, which the pooler serves from another server connection.
