@@ -98,7 +98,8 @@ TEST_F(Failover, NextStatementGoesToThePromotedStandbyWithoutAskingAgain) {
   EXPECT_EQ(Failure([&] { idle->Execute("INSERT INTO orders VALUES (2, 'idle at fail-over')"); }),
             "succeeded");
   EXPECT_EQ(idle->ServedBy(), standby);
-  EXPECT_EQ(idlePrompts, 1);
+  // The same place as the first alias: its answer serves, and nothing asks again.
+  EXPECT_EQ(idlePrompts, 0);
 }
 
 }  // namespace

@@ -178,7 +178,9 @@ TEST_F(ReportPostgres, AllTablesReachesLongQualifiedNames) {
     const int position = static_cast<int>(tables.indexOf(listed));
     ASSERT_GE(position, 0) << listed.toStdString();
     const Page& page = model.pages[static_cast<std::size_t>(position)];
-    EXPECT_EQ(page.TextOf("labTableName"), listed);
+    // A name wider than its box wraps: its lines together, spaces aside, are the whole name.
+    const auto noSpace = [](QString text) { return text.remove(' '); };
+    EXPECT_EQ(noSpace(page.TextsOf("labTableName").join("")), noSpace(listed));
     EXPECT_EQ(page.TextsOf("labFieldname"), QStringList{QString("field_%1").arg(i)});
     EXPECT_EQ(page.TextsOf("labIndexFields"), QStringList{QString("field_%1").arg(i)});
   }
