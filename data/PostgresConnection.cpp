@@ -63,6 +63,13 @@ QList<IndexDef> PostgresConnection::ReadIndexes(const QString& tableName) {
 
 void PostgresConnection::Execute(const QByteArray& sql) { IdleLink(Use::Statement)->Run(sql); }
 
+SqlDialect PostgresConnection::Dialect() {
+  // libpq keeps the server's report of the setting; "off" makes backslash an escape in '...'.
+  const char* standard =
+      PQparameterStatus(IdleLink(Use::Statement)->Handle(), "standard_conforming_strings");
+  return SqlDialect::Postgres(standard == nullptr || qstrcmp(standard, "off") != 0);
+}
+
 std::unique_ptr<Cursor> PostgresConnection::OpenCursor(const QByteArray& sql) {
   std::shared_ptr<PostgresLink> link = IdleLink(Use::Statement);
   // A cursor's own transaction cannot start inside the user's: there the rows stream instead.

@@ -37,7 +37,7 @@ constexpr int kExpressionColumn = -2;  // index_xinfo's cid for a key that is an
 // AUTOINCREMENT can only follow the one INTEGER PRIMARY KEY, so its presence as a keyword
 // (not inside a string, name or comment) marks that column.
 bool HasAutoIncrement(const QString& createTable) {
-  SqlTokenizer tokens(createTable);
+  SqlTokenizer tokens(createTable, SqlDialect::Sqlite());
   for (SqlToken t = tokens.NextSignificant(); t.kind != SqlToken::End; t = tokens.NextSignificant())
     if (t.IsWord(createTable, "AUTOINCREMENT")) return true;
   return false;
@@ -91,7 +91,7 @@ IndexDef Finish(IndexRows& rows) {
 
 bool HoldsStatement(const QByteArray& text) {
   const QString sql = QString::fromUtf8(text);
-  SqlTokenizer tokens(sql);
+  SqlTokenizer tokens(sql, SqlDialect::Sqlite());
   for (SqlToken t = tokens.NextSignificant(); t.kind != SqlToken::End; t = tokens.NextSignificant())
     if (!t.IsPunct(sql, ';')) return true;
   return false;

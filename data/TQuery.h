@@ -1,6 +1,7 @@
 // A statement run against an alias: Open for a result set, ExecSQL for anything else.
 #pragma once
 
+#include "data/Driver.h"
 #include "data/TDataSet.h"
 #include "data/TStrings.h"
 
@@ -16,11 +17,13 @@ class TQuery : public TDataSet {
   QString SessionName = "Default";
   // Changing the statement closes the query first.
   TStrings SQL;
-  // Colon parameters: ":name" outside quoted text is a parameter; "::" is one colon.
+  // Colon parameters: ":name" outside quoted text is a parameter; "::" is never one (SQLite
+  // gets one colon, PostgreSQL its cast operator).
   bool ParamCheck = true;
 
   // Runs the statement; a statement without a result set is carried out and then fails
-  // with "Error creating cursor handle". A parameter fails with "No value for parameter '%s'".
+  // with "Error creating cursor handle". A parameter fails with "No value for parameter '%s'"
+  // before anything runs.
   // (Open/Close come from TDataSet.)
   void ExecSQL();
 
@@ -28,7 +31,7 @@ class TQuery : public TDataSet {
   OpenResult DoOpen() override;
 
  private:
-  QByteArray PreparedText() const;
+  QByteArray PreparedText(Connection& connection) const;
 };
 
 }  // namespace data
