@@ -8,6 +8,7 @@
 #include "data/SqlTokenizer.h"
 #include "data/SqliteCursor.h"
 #include "data/SqliteDriver.h"
+#include "data/SqliteScript.h"
 
 #include <algorithm>
 #include <sqlite3.h>
@@ -87,14 +88,6 @@ IndexDef Finish(IndexRows& rows) {
     def.Fields = rows.fields.join(';');
   if (rows.partial) def.Condition = parts.condition;
   return def;
-}
-
-bool HoldsStatement(const QByteArray& text) {
-  const QString sql = QString::fromUtf8(text);
-  SqlTokenizer tokens(sql, SqlDialect::Sqlite());
-  for (SqlToken t = tokens.NextSignificant(); t.kind != SqlToken::End; t = tokens.NextSignificant())
-    if (!t.IsPunct(sql, ';')) return true;
-  return false;
 }
 
 void RunToEnd(SqliteStatement& statement) {
@@ -208,20 +201,14 @@ void SqliteConnection::Execute(const QByteArray& sql) {
   if (std::unique_ptr<SqliteStatement> last = RunAllButLast(sql)) RunToEnd(*last);
 }
 
-// Each statement runs before the next is prepared, so a later one may use what an earlier one
-// created. The last statement is returned unstepped (null when the text holds none).
+// The last statement is returned unstepped (null when the text holds none); the others run.
 std::unique_ptr<SqliteStatement> SqliteConnection::RunAllButLast(const QByteArray& sql) {
-  QByteArray text = sql;
-  while (true) {
-    auto statement = std::make_unique<SqliteStatement>(db_, text);
-    text = statement->Rest();
-    const bool more = HoldsStatement(text);
-    if (!statement->Empty()) {
-      if (!more) return statement;
-      RunToEnd(*statement);
-    }
-    if (!more) return nullptr;
+  SqliteScript script(db_, sql);
+  while (std::unique_ptr<SqliteStatement> statement = script.Next()) {
+    if (script.AtEnd()) return statement;
+    RunToEnd(*statement);
   }
+  return nullptr;
 }
 
 }  // namespace data

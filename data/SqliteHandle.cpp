@@ -66,7 +66,7 @@ SqliteStatement::SqliteStatement(std::shared_ptr<SqliteDatabase> db, const QByte
   if (sqlite3_prepare_v2(db_->Handle(), sql.constData(), static_cast<int>(sql.size()), &stmt_,
                          &tail) != SQLITE_OK)
     db_->Fail();
-  if (tail) rest_ = QByteArray(tail, sql.constData() + sql.size() - tail);
+  consumed_ = tail ? tail - sql.constData() : sql.size();
 }
 
 SqliteStatement::~SqliteStatement() { Finalize(); }

@@ -39,8 +39,9 @@ class SqliteStatement {
 
   sqlite3_stmt* Handle() const { return stmt_; }
   bool Empty() const { return stmt_ == nullptr; }  // the text held no statement
-  // Text not consumed by this statement (after the first ";").
-  const QByteArray& Rest() const { return rest_; }
+  // Bytes of the text this statement took, up to and including its ";" (all of them when the
+  // text held nothing else); the next statement starts there.
+  qsizetype Consumed() const { return consumed_; }
   void Bind(int index, const QString& text);
   // Steps once: true for a row, false when done. Raises EDBEngineError.
   bool Step();
@@ -53,7 +54,7 @@ class SqliteStatement {
  private:
   std::shared_ptr<SqliteDatabase> db_;
   sqlite3_stmt* stmt_ = nullptr;
-  QByteArray rest_;
+  qsizetype consumed_ = 0;
 };
 
 }  // namespace data

@@ -1,11 +1,12 @@
-// Parameters are checked before anything reaches the engine: the program never supplies
-// values, so a statement with a parameter can only fail, and must fail without side effects.
-// Parameters are found by the lexical rules of the engine the alias uses.
+// Parameters and zero bytes are checked before anything reaches the engine: the program never
+// supplies values, so a statement with a parameter can only fail, and must fail without side
+// effects. Parameters are found by the lexical rules of the engine the alias uses.
 #include "data/TQuery.h"
 
 #include "data/Exceptions.h"
 #include "data/Session.h"
 #include "data/SqlParameters.h"
+#include "data/ZeroByteCheck.h"
 
 namespace data {
 
@@ -15,6 +16,7 @@ TQuery::TQuery() {
 
 QByteArray TQuery::PreparedText(Connection& connection) const {
   const QString sql = SQL.Text();
+  RefuseZeroByte(sql);
   if (!ParamCheck) return sql.toUtf8();
   const ScannedSql scanned = ScanParameters(sql, connection.Dialect());
   if (!scanned.names.isEmpty())

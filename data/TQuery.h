@@ -22,8 +22,8 @@ class TQuery : public TDataSet {
   bool ParamCheck = true;
 
   // Runs the statement; a statement without a result set is carried out and then fails
-  // with "Error creating cursor handle". A parameter fails with "No value for parameter '%s'"
-  // before anything runs.
+  // with "Error creating cursor handle". A parameter fails with "No value for parameter '%s'",
+  // a zero byte in the text with its line and column, both before anything runs.
   // (Open/Close come from TDataSet.)
   void ExecSQL();
 

@@ -1,7 +1,9 @@
 // Parameter markers: what is a parameter, what reaches the engine, by each engine's lexical
 // rules. The engines themselves check these rules in tests/pg/sql_lexing_test.cpp.
 #include "data/SqlParameters.h"
+#include "data/ZeroByteCheck.h"
 
+#include "data/Exceptions.h"
 
 #include <gtest/gtest.h>
 
@@ -91,6 +93,33 @@ TEST(ScanParameters, PostgresWithoutStandardStringsEscapesInPlainStrings) {
   ExpectScans({{"SELECT 'it\\'s :x'", "SELECT 'it\\'s :x'", {}},
                {"SELECT '\\\\' || :x", "SELECT '\\\\' || ?", {"x"}}},
               SqlDialect::Postgres(false));
+}
+
+TEST(ZeroByte, FoundByLineAndColumnAcrossEveryKindOfLineBreak) {
+  struct Case {
+    QString text;
+    int line;
+    int column;
+  };
+  const Case cases[] = {
+      {"SELECT 1", 0, 0},
+      {QString(1, QChar(0)), 1, 1},
+      {QString("UPDATE t SET n = 1;") + QChar(0) + "SELECT 2", 1, 20},
+      {QString("a\r\nb\rc\nd\n\rxy") + QChar(0), 6, 3},
+      {QString("a\r") + QChar(0), 2, 1},
+      {QString::fromUtf8("'😀é'") + QChar(0), 1, 5},
+  };
+  for (const Case& c : cases) {
+    const TextPosition found = FindZeroByte(c.text);
+    EXPECT_EQ(found.line, c.line) << c.text.toStdString();
+    EXPECT_EQ(found.column, c.column) << c.text.toStdString();
+  }
+  try {
+    RefuseZeroByte(QString("SELECT 1;\r\nSELECT '") + QChar(0) + "'");
+    FAIL() << "a zero byte was let through";
+  } catch (const EDatabaseError& e) {
+    EXPECT_EQ(e.Message, "The statement holds a zero byte at line 2, column 9; nothing was run");
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // parameter-like text inside a string, a quoted name or a comment runs through TQuery on the
 // real engine and gives back the literal; where the scanner sees a parameter, the engine's own
 // reading agrees (SQLite names the parameter itself; PostgreSQL rejects the bare colon).
+// Also: a zero byte in a statement is refused before any of it runs.
 #include "EngineFixture.h"
 #include "PgTestServer.h"
 
@@ -125,6 +126,10 @@ class SqlLexingTest : public pgtest::EngineTest {
     }
     return QString();
   }
+  int CountOfOnes() {
+    return FirstValue("SELECT count(*) FROM t WHERE n = 1").toInt();
+  }
+
   TQuery query_;
 };
 
@@ -154,8 +159,10 @@ TEST_P(SqlLexingTest, WhatTheEngineReadsAsOneStringIsOneString) {
   }
 }
 
-TEST_P(SqlLexingTest, CastsReachPostgresUnchanged) {
-  if (!IsPostgres()) GTEST_SKIP() << "SQLite has no :: operator; a doubled colon is one colon";
+// SQLite has no :: operator (a doubled colon is one colon) and never takes backslash escapes.
+class PostgresLexingTest : public SqlLexingTest {};
+
+TEST_P(PostgresLexingTest, CastsReachTheServerUnchanged) {
   SetSql("SELECT '2024-05-01'::date, 42::text, 'a::b'::text");
   query_.Open();
   EXPECT_EQ(query_.Fields(0)->AsString(), "2024-05-01");
@@ -165,8 +172,7 @@ TEST_P(SqlLexingTest, CastsReachPostgresUnchanged) {
             "No value for parameter 'wanted'");
 }
 
-TEST_P(SqlLexingTest, PlainStringsFollowTheSessionsStandardConformingStrings) {
-  if (!IsPostgres()) GTEST_SKIP() << "SQLite strings never take backslash escapes";
+TEST_P(PostgresLexingTest, PlainStringsFollowTheSessionsStandardConformingStrings) {
   SetSql("SET standard_conforming_strings = off", true);
   query_.ExecSQL();
   EXPECT_EQ(FirstValue("SELECT 'it\\'s :x'"), "it's :x");
@@ -176,7 +182,36 @@ TEST_P(SqlLexingTest, PlainStringsFollowTheSessionsStandardConformingStrings) {
   EXPECT_EQ(Failure("SELECT 'it\\' || :x", true), "No value for parameter 'x'");
 }
 
+TEST_P(SqlLexingTest, ZeroByteIsRefusedBeforeAnythingRuns) {
+  Exec("CREATE TABLE t (n INTEGER); INSERT INTO t VALUES (0)");
+  struct Case {
+    QString sql;
+    QString where;
+  };
+  const Case cases[] = {
+      {QString("UPDATE t SET n = 1;") + QChar(0) + "SELECT 2", "line 1, column 20"},
+      {QString("UPDATE t SET n = 1;\r\nSELECT 'a") + QChar(0) + "b'", "line 2, column 10"},
+      {QString("UPDATE t SET n = 1; -- \u00e9\r\n") + QChar(0), "line 2, column 1"},
+  };
+  for (const Case& c : cases) {
+    const QString message = "The statement holds a zero byte at " + c.where + "; nothing was run";
+    for (const bool paramCheck : {true, false}) {
+      EXPECT_EQ(Failure(c.sql, paramCheck, true), message);
+      EXPECT_EQ(Failure(c.sql, paramCheck, false), message);
+    }
+  }
+  EXPECT_EQ(CountOfOnes(), 0);
+  if (!IsPostgres()) {
+    // The driver refuses it as well instead of stalling at the zero byte.
+    EXPECT_THROW(connection_->Execute(QByteArray("UPDATE t SET n = 1;\0SELECT 2", 28)),
+                 EDatabaseError);
+    EXPECT_EQ(CountOfOnes(), 0);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(BothEngines, SqlLexingTest,
                          ::testing::Values(Engine::Sqlite, Engine::Postgres), pgtest::EngineName);
+INSTANTIATE_TEST_SUITE_P(Postgres, PostgresLexingTest, ::testing::Values(Engine::Postgres),
+                         pgtest::EngineName);
 
 }  // namespace
