@@ -32,7 +32,11 @@ class SqliteDatabase {
 
 class SqliteStatement {
  public:
+  // Prepares the first statement of `sql`.
   SqliteStatement(std::shared_ptr<SqliteDatabase> db, const QByteArray& sql);
+  // The same for text that runs to its terminating zero byte. SQLite copies a text it is given
+  // by length without that terminator, so a script walked statement by statement passes this.
+  SqliteStatement(std::shared_ptr<SqliteDatabase> db, const char* sql);
   ~SqliteStatement();
   SqliteStatement(const SqliteStatement&) = delete;
   SqliteStatement& operator=(const SqliteStatement&) = delete;
@@ -52,6 +56,8 @@ class SqliteStatement {
   const SqliteDatabase& Database() const { return *db_; }
 
  private:
+  void Prepare(const char* sql, int bytes);
+
   std::shared_ptr<SqliteDatabase> db_;
   sqlite3_stmt* stmt_ = nullptr;
   qsizetype consumed_ = 0;
