@@ -6,6 +6,7 @@
 #include "data/Alias.h"
 #include "data/FieldType.h"
 #include "data/IndexDef.h"
+#include "data/SqlDialect.h"
 
 #include <QByteArray>
 #include <QList>
@@ -63,6 +64,8 @@ class Connection {
   virtual std::unique_ptr<Cursor> OpenCursor(const QByteArray& sql) = 0;
   // Runs the statement; a result set it yields is discarded.
   virtual void Execute(const QByteArray& sql) = 0;
+  // The lexical rules the next statement will be read by (a session setting may change them).
+  virtual SqlDialect Dialect() = 0;
   // The server that served the latest statement or catalogue read, as "host:port" (with
   // several hosts in an alias, the one that answered); empty for an engine without a server.
   virtual QString ServedBy() const { return QString(); }

@@ -22,7 +22,7 @@ IndexSqlParts WithCondition(IndexSqlParts parts, const QString& sql, SqlTokenize
 
 IndexSqlParts ParseCreateIndex(const QString& sql) {
   IndexSqlParts parts;
-  SqlTokenizer tokens(sql);
+  SqlTokenizer tokens(sql, SqlDialect::Sqlite());
   SqlToken token = tokens.NextSignificant();
   // The key list is the first parenthesis after ON (the index name cannot hold one unquoted).
   while (token.kind != SqlToken::End && !token.IsWord(sql, "ON")) token = tokens.NextSignificant();

@@ -1,5 +1,6 @@
 // The parts of a CREATE INDEX statement that the catalogue does not give back as such:
-// the key list as written and the whole condition of a partial index.
+// the key list as written and the whole condition of a partial index. The text is SQLite's
+// (as sqlite_schema keeps it) and is read by SQLite's lexical rules.
 #pragma once
 
 #include <QString>

@@ -79,6 +79,13 @@ QList<IndexDef> PostgresConnection::ReadIndexes(const QString& tableName) {
 
 void PostgresConnection::Execute(const QByteArray& sql) { IdleLink(Use::Statement)->Run(sql); }
 
+SqlDialect PostgresConnection::Dialect() {
+  // libpq keeps the server's report of the setting; "off" makes backslash an escape in '...'.
+  const char* standard =
+      PQparameterStatus(IdleLink(Use::Statement)->Handle(), "standard_conforming_strings");
+  return SqlDialect::Postgres(standard == nullptr || qstrcmp(standard, "off") != 0);
+}
+
 // Nothing of the text runs unless its last statement yields a result set: the server describes
 // that statement first. A text of one statement is described whole. In a longer text the last
 // statement alone is described; when the server cannot prepare it before the earlier ones have

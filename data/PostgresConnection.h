@@ -28,6 +28,8 @@ class PostgresConnection : public Connection {
   QList<IndexDef> ReadIndexes(const QString& tableName) override;
   std::unique_ptr<Cursor> OpenCursor(const QByteArray& sql) override;
   void Execute(const QByteArray& sql) override;
+  // Follows the statement link's standard_conforming_strings, which a SET may have changed.
+  SqlDialect Dialect() override;
   QString ServedBy() const override;
 
   // Links open now (tests check that streaming does not multiply them).

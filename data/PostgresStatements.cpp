@@ -48,7 +48,7 @@ class BlockDepth {
 
 QList<StatementSpan> SplitPostgresStatements(QStringView sql) {
   QList<StatementSpan> statements;
-  SqlTokenizer tokens(sql);
+  SqlTokenizer tokens(sql, SqlDialect::Postgres());
   StatementSpan current{-1, -1};
   BlockDepth block;
   for (SqlToken token = tokens.NextSignificant();; token = tokens.NextSignificant()) {

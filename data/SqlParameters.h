@@ -1,7 +1,12 @@
 // Parameter markers of a query's text, found the way the query component finds them:
-// a colon outside quoted text and comments, followed by a name (or a quoted name), is a
-// parameter and is written "?"; a doubled colon is one literal colon.
+// a colon outside quoted text and comments (by the engine's own rules, see SqlDialect),
+// followed by a name (or a quoted name), is a parameter and is written "?".
+// A doubled colon is never a parameter: SQLite gets one literal colon, PostgreSQL gets the
+// "::" cast operator unchanged. On PostgreSQL, which has no colon parameters of its own, a
+// name must start as a name does, so an array slice such as a[1:2] is left alone.
 #pragma once
+
+#include "data/SqlDialect.h"
 
 #include <QString>
 #include <QStringList>
@@ -13,6 +18,6 @@ struct ScannedSql {
   QStringList names;  // parameter names in order of appearance
 };
 
-ScannedSql ScanParameters(const QString& sql);
+ScannedSql ScanParameters(const QString& sql, SqlDialect dialect);
 
 }  // namespace data

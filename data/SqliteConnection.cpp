@@ -8,6 +8,7 @@
 #include "data/SqlTokenizer.h"
 #include "data/SqliteCursor.h"
 #include "data/SqliteDriver.h"
+#include "data/SqliteScript.h"
 
 #include <algorithm>
 #include <sqlite3.h>
@@ -37,7 +38,7 @@ constexpr int kExpressionColumn = -2;  // index_xinfo's cid for a key that is an
 // AUTOINCREMENT can only follow the one INTEGER PRIMARY KEY, so its presence as a keyword
 // (not inside a string, name or comment) marks that column.
 bool HasAutoIncrement(const QString& createTable) {
-  SqlTokenizer tokens(createTable);
+  SqlTokenizer tokens(createTable, SqlDialect::Sqlite());
   for (SqlToken t = tokens.NextSignificant(); t.kind != SqlToken::End; t = tokens.NextSignificant())
     if (t.IsWord(createTable, "AUTOINCREMENT")) return true;
   return false;
@@ -87,14 +88,6 @@ IndexDef Finish(IndexRows& rows) {
     def.Fields = rows.fields.join(';');
   if (rows.partial) def.Condition = parts.condition;
   return def;
-}
-
-bool HoldsStatement(const QByteArray& text) {
-  const QString sql = QString::fromUtf8(text);
-  SqlTokenizer tokens(sql);
-  for (SqlToken t = tokens.NextSignificant(); t.kind != SqlToken::End; t = tokens.NextSignificant())
-    if (!t.IsPunct(sql, ';')) return true;
-  return false;
 }
 
 void RunToEnd(SqliteStatement& statement) {
@@ -252,20 +245,13 @@ std::unique_ptr<Cursor> SqliteConnection::OpenAfterEarlier(PreparedStatements& p
 // first one the engine refuses: `rest` then holds the text from that statement on.
 SqliteConnection::PreparedStatements SqliteConnection::PrepareEach(const QByteArray& sql) {
   PreparedStatements prepared;
-  QByteArray text = sql;
-  while (HoldsStatement(text)) {
-    std::unique_ptr<SqliteStatement> statement;
-    try {
-      statement = std::make_unique<SqliteStatement>(db_, text);
-    } catch (const EDBEngineError& failure) {
-      prepared.rest = text;
-      prepared.failure = failure;
-      break;
-    }
-    // Text the engine does not consume (it stops at a zero byte) holds nothing it can run.
-    if (statement->Rest().size() >= text.size()) break;
-    text = statement->Rest();
-    if (!statement->Empty()) prepared.statements.push_back(std::move(statement));
+  SqliteScript script(db_, sql);
+  try {
+    while (std::unique_ptr<SqliteStatement> statement = script.Next())
+      prepared.statements.push_back(std::move(statement));
+  } catch (const EDBEngineError& failure) {
+    prepared.rest = script.Rest();
+    prepared.failure = failure;
   }
   return prepared;
 }
@@ -274,20 +260,14 @@ void SqliteConnection::Execute(const QByteArray& sql) {
   if (std::unique_ptr<SqliteStatement> last = RunAllButLast(sql)) RunToEnd(*last);
 }
 
-// Each statement runs before the next is prepared, so a later one may use what an earlier one
-// created. The last statement is returned unstepped (null when the text holds none).
+// The last statement is returned unstepped (null when the text holds none); the others run.
 std::unique_ptr<SqliteStatement> SqliteConnection::RunAllButLast(const QByteArray& sql) {
-  QByteArray text = sql;
-  while (true) {
-    auto statement = std::make_unique<SqliteStatement>(db_, text);
-    text = statement->Rest();
-    const bool more = HoldsStatement(text);
-    if (!statement->Empty()) {
-      if (!more) return statement;
-      RunToEnd(*statement);
-    }
-    if (!more) return nullptr;
+  SqliteScript script(db_, sql);
+  while (std::unique_ptr<SqliteStatement> statement = script.Next()) {
+    if (script.AtEnd()) return statement;
+    RunToEnd(*statement);
   }
+  return nullptr;
 }
 
 }  // namespace data

@@ -19,6 +19,7 @@ class SqliteConnection : public Connection {
   TableStructure ReadStructure(const QString& tableName) override;
   std::unique_ptr<Cursor> OpenCursor(const QByteArray& sql) override;
   void Execute(const QByteArray& sql) override;
+  SqlDialect Dialect() override { return SqlDialect::Sqlite(); }
 
  public:
   // What the column query gives of one column.

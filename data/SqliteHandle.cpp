@@ -62,11 +62,18 @@ void SqliteDatabase::ApplySafeDefaults() {
 
 SqliteStatement::SqliteStatement(std::shared_ptr<SqliteDatabase> db, const QByteArray& sql)
     : db_(std::move(db)) {
+  Prepare(sql.constData(), static_cast<int>(sql.size()));
+}
+
+SqliteStatement::SqliteStatement(std::shared_ptr<SqliteDatabase> db, const char* sql)
+    : db_(std::move(db)) {
+  Prepare(sql, -1);
+}
+
+void SqliteStatement::Prepare(const char* sql, int bytes) {
   const char* tail = nullptr;
-  if (sqlite3_prepare_v2(db_->Handle(), sql.constData(), static_cast<int>(sql.size()), &stmt_,
-                         &tail) != SQLITE_OK)
-    db_->Fail();
-  if (tail) rest_ = QByteArray(tail, sql.constData() + sql.size() - tail);
+  if (sqlite3_prepare_v2(db_->Handle(), sql, bytes, &stmt_, &tail) != SQLITE_OK) db_->Fail();
+  consumed_ = tail ? tail - sql : 0;
 }
 
 SqliteStatement::~SqliteStatement() { Finalize(); }

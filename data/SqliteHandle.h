@@ -32,15 +32,20 @@ class SqliteDatabase {
 
 class SqliteStatement {
  public:
+  // Prepares the first statement of `sql`.
   SqliteStatement(std::shared_ptr<SqliteDatabase> db, const QByteArray& sql);
+  // The same for text that runs to its terminating zero byte. SQLite copies a text it is given
+  // by length without that terminator, so a script walked statement by statement passes this.
+  SqliteStatement(std::shared_ptr<SqliteDatabase> db, const char* sql);
   ~SqliteStatement();
   SqliteStatement(const SqliteStatement&) = delete;
   SqliteStatement& operator=(const SqliteStatement&) = delete;
 
   sqlite3_stmt* Handle() const { return stmt_; }
   bool Empty() const { return stmt_ == nullptr; }  // the text held no statement
-  // Text not consumed by this statement (after the first ";").
-  const QByteArray& Rest() const { return rest_; }
+  // Bytes of the text this statement took, up to and including its ";" (all of them when the
+  // text held nothing else); the next statement starts there.
+  qsizetype Consumed() const { return consumed_; }
   void Bind(int index, const QString& text);
   // Steps once: true for a row, false when done. Raises EDBEngineError.
   bool Step();
@@ -51,9 +56,11 @@ class SqliteStatement {
   const SqliteDatabase& Database() const { return *db_; }
 
  private:
+  void Prepare(const char* sql, int bytes);
+
   std::shared_ptr<SqliteDatabase> db_;
   sqlite3_stmt* stmt_ = nullptr;
-  QByteArray rest_;
+  qsizetype consumed_ = 0;
 };
 
 }  // namespace data

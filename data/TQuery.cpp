@@ -1,10 +1,12 @@
-// Parameters are checked before anything reaches the engine: the program never supplies
-// values, so a statement with a parameter can only fail, and must fail without side effects.
+// Parameters and zero bytes are checked before anything reaches the engine: the program never
+// supplies values, so a statement with a parameter can only fail, and must fail without side
+// effects. Parameters are found by the lexical rules of the engine the alias uses.
 #include "data/TQuery.h"
 
 #include "data/Exceptions.h"
 #include "data/Session.h"
 #include "data/SqlParameters.h"
+#include "data/ZeroByteCheck.h"
 
 namespace data {
 
@@ -12,17 +14,19 @@ TQuery::TQuery() {
   SQL.OnChanging = [this] { Close(); };
 }
 
-QByteArray TQuery::PreparedText() const {
-  if (!ParamCheck) return SQL.Text().toUtf8();
-  const ScannedSql scanned = ScanParameters(SQL.Text());
+QByteArray TQuery::PreparedText(Connection& connection) const {
+  const QString sql = SQL.Text();
+  RefuseZeroByte(sql);
+  if (!ParamCheck) return sql.toUtf8();
+  const ScannedSql scanned = ScanParameters(sql, connection.Dialect());
   if (!scanned.names.isEmpty())
     throw EDatabaseError(QString("No value for parameter '%1'").arg(scanned.names.first()));
   return scanned.text.toUtf8();
 }
 
 TDataSet::OpenResult TQuery::DoOpen() {
-  const QByteArray text = PreparedText();
   Connection& connection = Session::Default().OpenDatabase(DatabaseName);
+  const QByteArray text = PreparedText(connection);
   OpenResult result;
   result.cursor = connection.OpenCursor(text);
   if (!result.cursor) throw EDatabaseError("Error creating cursor handle");
@@ -32,8 +36,8 @@ TDataSet::OpenResult TQuery::DoOpen() {
 
 void TQuery::ExecSQL() {
   Close();
-  const QByteArray text = PreparedText();
-  Session::Default().OpenDatabase(DatabaseName).Execute(text);
+  Connection& connection = Session::Default().OpenDatabase(DatabaseName);
+  connection.Execute(PreparedText(connection));
 }
 
 }  // namespace data

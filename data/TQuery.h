@@ -1,6 +1,7 @@
 // A statement run against an alias: Open for a result set, ExecSQL for anything else.
 #pragma once
 
+#include "data/Driver.h"
 #include "data/TDataSet.h"
 #include "data/TStrings.h"
 
@@ -16,12 +17,13 @@ class TQuery : public TDataSet {
   QString SessionName = "Default";
   // Changing the statement closes the query first.
   TStrings SQL;
-  // Colon parameters: ":name" outside quoted text is a parameter; "::" is one colon.
+  // Colon parameters: ":name" outside quoted text is a parameter; "::" is never one (SQLite
+  // gets one colon, PostgreSQL its cast operator).
   bool ParamCheck = true;
 
   // Runs the statement; a statement without a result set fails with "Error creating cursor
   // handle" before anything is carried out. A parameter fails with "No value for parameter
-  // '%s'".
+  // '%s'", a zero byte in the text with its line and column, both before anything runs.
   // (Open/Close come from TDataSet.)
   void ExecSQL();
 
@@ -29,7 +31,7 @@ class TQuery : public TDataSet {
   OpenResult DoOpen() override;
 
  private:
-  QByteArray PreparedText() const;
+  QByteArray PreparedText(Connection& connection) const;
 };
 
 }  // namespace data
