@@ -2,9 +2,9 @@
 
 #include "data/AliasRegistry.h"
 #include "data/Exceptions.h"
+#include "data/FileName.h"
 #include "data/Session.h"
 
-#include <QFileInfo>
 #include <QHash>
 #include <cstdio>
 #include <termios.h>
@@ -62,7 +62,7 @@ Alias AliasFromOptions(const QString& name, const QStringList& rest) {
     for (const char* key : {"host", "port", "database", "user", "sslmode"})
       if (options.contains(key)) throw UsageError(QString("--%1 is not an option of sqlite").arg(key));
     // Stored absolute: the program does not run from the folder the tool ran in.
-    alias.Path = QFileInfo(Required(options, "path")).absoluteFilePath();
+    alias.Path = AbsoluteFileName(Required(options, "path"));
   } else if (alias.Driver == "POSTGRESQL") {
     if (options.contains("path")) throw UsageError("--path is not an option of postgresql");
     alias.Host = Required(options, "host");
@@ -127,7 +127,7 @@ int Run(const QStringList& args, QTextStream& out) {
   if (command == "add" && args.size() >= 2) {
     const Alias alias = AliasFromOptions(args[1], args.mid(2));
     // The engine never creates a database file, so an alias to a missing one is a mistake.
-    if (alias.Driver == "SQLITE" && !QFileInfo(alias.Path).isFile())
+    if (alias.Driver == "SQLITE" && !IsRegularFile(alias.Path))
       throw Exception(QString("File %1 does not exist").arg(alias.Path));
     Session::Default().Aliases().Add(alias);
     out << "Alias '" << args[1] << "' added.\n";
