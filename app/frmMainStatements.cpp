@@ -69,7 +69,11 @@ void TfrmMain::LoadMemo(QPlainTextEdit* memo) {
   forms::FileDialogOptions options = dlgLoad;
   if (!forms::Dialogs().OpenFile(options)) return;
   dlgLoad = options;  // the dialog offers the chosen name next time, whichever memo it serves
-  memo->setPlainText(sqlfile::ReadSqlFile(dlgLoad.FileName));
+  const QString text = sqlfile::ReadSqlFile(dlgLoad.FileName);
+  memo->setWordWrapMode(sqlfile::LongestLine(text) > sqlfile::WordWrapLineLimit
+                            ? QTextOption::WrapAnywhere
+                            : QTextOption::WrapAtWordBoundaryOrAnywhere);
+  memo->setPlainText(text);
 }
 
 void TfrmMain::SaveMemo(QPlainTextEdit* memo) {
