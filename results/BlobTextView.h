@@ -20,8 +20,9 @@ struct BlobTextExcerpt {
 
 class TBlobTextView : public QPlainTextEdit {
  public:
-  // About sixty pages of text: more than a person reads in the panel, little enough to show at once.
-  static constexpr qsizetype kShownBytes = 256 * 1024;
+  // About sixteen pages of text: more than a person reads in the panel, and little enough that
+  // showing it costs about what a small value costs.
+  static constexpr qsizetype kShownBytes = 64 * 1024;
   // A piece of a long line is laid out on its own; the text's own breaks are kept.
   static constexpr qsizetype kPieceChars = 1000;
 

@@ -83,7 +83,7 @@ TEST_F(BlobTextPage, HugeOneLineMemoShowsItsBeginningAndTheFullLength) {
   EXPECT_TRUE(text.startsWith(QString("ab").repeated(TBlobTextView::kPieceChars / 2) + "\n")) << text.left(20).toStdString();
   EXPECT_TRUE(text.endsWith(TBlobTextView::CutNote(kShown, fullBytes))) << text.right(120).toStdString();
   EXPECT_EQ(TBlobTextView::CutNote(kShown, fullBytes),
-            "<The first 262,144 of 1,500,002 bytes are shown here; \"View as Hex\" shows them all>");
+            "<The first 65,536 of 1,500,002 bytes are shown here; \"View as Hex\" shows them all>");
   EXPECT_EQ(frmOutput->HexView->DataLength(), fullBytes);
   EXPECT_EQ(QByteArrayView(static_cast<const char*>(frmOutput->HexView->Data()), fullBytes).last(2),
             QByteArrayView("Ω"));
