@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <algorithm>
 
 namespace sqlfile {
 
@@ -65,6 +66,28 @@ QByteArray NormaliseLineBreaks(QByteArrayView bytes) {
   return result;
 }
 
+namespace {
+
+template <typename Text, typename Char>
+qsizetype LongestLineOf(Text text, Char lf, Char cr) {
+  qsizetype longest = 0;
+  qsizetype start = 0;
+  while (start <= text.size()) {
+    qsizetype end = text.indexOf(lf, start);
+    if (end < 0) end = text.size();
+    qsizetype length = end - start;
+    if (length > 0 && end < text.size() && text[end - 1] == cr) --length;
+    longest = std::max(longest, length);
+    start = end + 1;
+  }
+  return longest;
+}
+
+}  // namespace
+
+qsizetype LongestLine(QByteArrayView text) { return LongestLineOf(text, LF, CR); }
+qsizetype LongestLine(QStringView text) { return LongestLineOf(text, QChar(LF), QChar(CR)); }
+
 data::DecodedText EditorTextFromFileBytes(QByteArrayView bytes) {
   return EditorTextFromNormalised(NormaliseLineBreaks(bytes));
 }
@@ -93,7 +116,7 @@ data::DecodedText ReadSqlFile(const QString& fileName) {
   const QByteArray bytes = file.readAll();
   if (file.error() != QFileDevice::NoError) RaiseCannotOpen(fileName);
   const QByteArray normalised = NormaliseLineBreaks(bytes);
-  if (normalised.size() > MemoCapacity) RaiseTooLong();
+  if (normalised.size() > MemoCapacity || LongestLine(normalised) > MemoLineCapacity) RaiseTooLong();
   return EditorTextFromNormalised(normalised);
 }
 

@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringView>
 #include <cstdint>
 
 namespace sqlfile {
@@ -18,6 +19,16 @@ namespace sqlfile {
 // any statement a person types, and small enough that loading a stray huge file fails fast
 // instead of freezing the editor.
 inline constexpr std::int64_t MemoCapacity = 64 * 1024 * 1024;
+// Longest line a statement box takes, in bytes. The box lays a line out whole on every change
+// of it (about a second for a line of this length), so a longer one would freeze the window.
+inline constexpr std::int64_t MemoLineCapacity = 1024 * 1024;
+// Beyond this many characters on one line the box wraps anywhere, not at word boundaries:
+// Qt's word wrap searches a line without blanks again for each row, at the square of its length.
+inline constexpr qsizetype WordWrapLineLimit = 10000;
+
+// The length of the longest line of `text` (lines end at LF; a CR before it is not counted).
+qsizetype LongestLine(QByteArrayView text);
+qsizetype LongestLine(QStringView text);
 
 // Every line break (CR LF, a lone CR, a lone LF) becomes one CR LF; LF CR is two breaks.
 QByteArray NormaliseLineBreaks(QByteArrayView bytes);
@@ -33,7 +44,8 @@ QByteArray FileBytesFromEditorText(const QString& editorText,
                                    data::TextEncoding encoding = data::TextEncoding::Utf8);
 
 // Reads, normalises and decodes the whole file.
-// Raises EFOpenError "Cannot open file %s", or Exception "Text exceeds memo capacity".
+// Raises EFOpenError "Cannot open file %s", or Exception "Text exceeds memo capacity" (the
+// whole text, or one line of it, is beyond what a statement box takes).
 data::DecodedText ReadSqlFile(const QString& fileName);
 // Creates or atomically replaces the file with exactly these bytes; on failure an existing
 // file is left whole. Where no temporary file can be made beside it (a folder the user may

@@ -78,6 +78,9 @@ void TfrmMain::LoadMemo(QPlainTextEdit* memo) {
 
 void TfrmMain::LoadMemoFrom(QPlainTextEdit* memo, const QString& fileName) {
   const data::DecodedText file = sqlfile::ReadSqlFile(fileName);
+  memo->setWordWrapMode(sqlfile::LongestLine(file.Text) > sqlfile::WordWrapLineLimit
+                            ? QTextOption::WrapAnywhere
+                            : QTextOption::WrapAtWordBoundaryOrAnywhere);
   memo->setPlainText(file.Text);
   memoEncodings_[memo] = file.Encoding;
 }

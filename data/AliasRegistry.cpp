@@ -2,11 +2,10 @@
 
 #include "data/AliasPorts.h"
 #include "data/Exceptions.h"
+#include "data/FileLock.h"
+#include "data/FileName.h"
 #include "data/SampleDatabase.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QStandardPaths>
 #include <cerrno>
 #include <cstring>
@@ -65,6 +64,30 @@ bool SetKey(Alias& alias, const QString& key, const QString& value, QString* pro
   return true;
 }
 
+QString FolderOf(const QString& path) {
+  const qsizetype slash = path.lastIndexOf('/');
+  return slash <= 0 ? QStringLiteral("/") : path.left(slash);
+}
+
+bool Exists(const QString& path) {
+  struct stat info {};
+  return ::stat(FileNameToBytes(path).constData(), &info) == 0;
+}
+
+bool ReadAll(const QString& path, QByteArray* contents) {
+  const int fd = ::open(FileNameToBytes(path).constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  char buffer[65536];
+  ssize_t n = 0;
+  while ((n = ::read(fd, buffer, sizeof buffer)) != 0) {
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) break;
+    contents->append(buffer, n);
+  }
+  ::close(fd);
+  return n == 0;
+}
+
 void WriteAll(int fd, const QByteArray& bytes, const QString& path) {
   qsizetype done = 0;
   while (done < bytes.size()) {
@@ -94,12 +117,31 @@ QString AliasRegistry::DefaultSampleDatabase() {
          "/brodex-sql/sample.sqlite";
 }
 
+// Reading needs no lock (the file is only ever replaced whole); creating it does, so that two
+// first starts at once build the sample and write the file once.
 QList<Alias> AliasRegistry::Load() {
-  if (!QFileInfo::exists(path_)) CreateWithSample();
-  QFile file(path_);
-  if (!file.open(QIODevice::ReadOnly))
-    throw EFOpenError(QString("Cannot open file %1").arg(path_));
-  return Parse(file.readAll(), path_);
+  if (Exists(path_)) return Read();
+  const FileLock lock = Lock();
+  return LoadLocked();
+}
+
+QList<Alias> AliasRegistry::LoadLocked() {
+  if (!Exists(path_)) CreateWithSample();
+  return Read();
+}
+
+QList<Alias> AliasRegistry::Read() {
+  QByteArray contents;
+  if (!ReadAll(path_, &contents)) throw EFOpenError(QString("Cannot open file %1").arg(path_));
+  return Parse(contents, path_);
+}
+
+// The lock file sits beside the registry: the registry itself is replaced on every save, so a
+// lock on it would be a lock on a file that is about to be gone.
+FileLock AliasRegistry::Lock() {
+  if (!MakeFolders(FileNameToBytes(FolderOf(path_))))
+    throw EFCreateError(QString("Cannot create file %1").arg(path_));
+  return FileLock(FileNameToBytes(path_ + ".lock"));
 }
 
 QStringList AliasRegistry::Names() {
@@ -115,7 +157,8 @@ Alias AliasRegistry::Find(const QString& name) {
 }
 
 void AliasRegistry::Add(const Alias& alias) {
-  QList<Alias> aliases = Load();
+  const FileLock lock = Lock();
+  QList<Alias> aliases = LoadLocked();
   if (!ValidName(alias.Name))
     throw EDatabaseError(QString("'%1' is not a valid alias name").arg(alias.Name));
   for (const QString& value : {alias.Driver, alias.Path, alias.Host, alias.Database, alias.User,
@@ -134,7 +177,8 @@ void AliasRegistry::Add(const Alias& alias) {
 }
 
 void AliasRegistry::Remove(const QString& name) {
-  QList<Alias> aliases = Load();
+  const FileLock lock = Lock();
+  QList<Alias> aliases = LoadLocked();
   const qsizetype before = aliases.size();
   aliases.removeIf([&](const Alias& a) { return a.Name.compare(name, Qt::CaseInsensitive) == 0; });
   if (aliases.size() == before) throw EDatabaseError(QString("Unknown alias '%1'").arg(name));
@@ -158,12 +202,18 @@ QByteArray AliasRegistry::Format(const QList<Alias>& aliases) {
       if (!alias.SSLRootCert.isEmpty()) text += QString("SSLRootCert=%1\n").arg(alias.SSLRootCert);
     }
   }
-  return text.toUtf8();
+  return FileNameToBytes(text);
 }
 
 QList<Alias> AliasRegistry::Parse(const QByteArray& text, const QString& fileName) {
   QList<Alias> aliases;
-  const QStringList lines = QString::fromUtf8(text).split('\n');
+  QList<int> sectionLines;  // where each alias's [name] stands
+  const auto requireDriver = [&] {
+    if (!aliases.isEmpty() && aliases.last().Driver.isEmpty())
+      throw EDatabaseError(LineError(fileName, sectionLines.last(),
+                                     QString("alias '%1' has no Driver").arg(aliases.last().Name)));
+  };
+  const QStringList lines = FileNameFromBytes(text).split('\n');
   for (int i = 0; i < lines.size(); ++i) {
     const QString line = lines[i].trimmed();
     const int number = i + 1;
@@ -175,9 +225,11 @@ QList<Alias> AliasRegistry::Parse(const QByteArray& text, const QString& fileNam
       for (const Alias& a : aliases)
         if (a.Name.compare(name, Qt::CaseInsensitive) == 0)
           throw EDatabaseError(LineError(fileName, number, QString("alias '%1' appears twice").arg(name)));
+      requireDriver();
       Alias alias;
       alias.Name = name;
       aliases.append(alias);
+      sectionLines.append(number);
       continue;
     }
     const qsizetype equals = line.indexOf('=');
@@ -189,6 +241,8 @@ QList<Alias> AliasRegistry::Parse(const QByteArray& text, const QString& fileNam
     if (!SetKey(aliases.last(), line.left(equals).trimmed(), line.mid(equals + 1).trimmed(), &problem))
       throw EDatabaseError(LineError(fileName, number, problem));
   }
+  // A section without a driver would read but could never be written back.
+  requireDriver();
   return aliases;
 }
 
@@ -204,9 +258,9 @@ void AliasRegistry::CreateWithSample() {
 // Written to a private temporary file in the same folder and renamed over the old one, so a
 // crash or a full disk never leaves a half-written registry.
 void AliasRegistry::Save(const QList<Alias>& aliases) {
-  const QString dir = QFileInfo(path_).absolutePath();
-  if (!QDir().mkpath(dir)) throw EFCreateError(QString("Cannot create file %1").arg(path_));
-  QByteArray tmpl = (dir + "/.aliases.ini.XXXXXX").toLocal8Bit();
+  const QString dir = FolderOf(path_);
+  if (!MakeFolders(FileNameToBytes(dir))) throw EFCreateError(QString("Cannot create file %1").arg(path_));
+  QByteArray tmpl = FileNameToBytes(dir + "/.aliases.ini.XXXXXX");
   const int fd = ::mkstemp(tmpl.data());
   if (fd < 0) throw EFCreateError(QString("Cannot create file %1").arg(path_));
   try {
@@ -219,7 +273,7 @@ void AliasRegistry::Save(const QList<Alias>& aliases) {
     throw;
   }
   ::close(fd);
-  if (::rename(tmpl.constData(), path_.toLocal8Bit().constData()) != 0) {
+  if (::rename(tmpl.constData(), FileNameToBytes(path_).constData()) != 0) {
     ::unlink(tmpl.constData());
     throw EFCreateError(QString("Cannot create file %1").arg(path_));
   }

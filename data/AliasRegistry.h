@@ -1,10 +1,13 @@
 // The engine's alias registry: an INI file with one section per alias. Read afresh on every
-// use, so edits made by brodex-alias while the program runs are seen. Written atomically with
-// mode 0600; a file with a line it cannot read is reported (naming the line) and never
-// rewritten, so no alias in it is lost. Never holds a password.
+// use, so edits made by brodex-alias while the program runs are seen. Changed under an
+// exclusive lock (read, modify and write inside it), so concurrent edits never lose one
+// another; written atomically with mode 0600. Names and paths are kept as the file system's
+// bytes (data/FileName.h). A file with a line it cannot read is reported (naming the line) and
+// never rewritten, so no alias in it is lost. Never holds a password.
 #pragma once
 
 #include "data/Alias.h"
+#include "data/FileLock.h"
 
 #include <QList>
 #include <QString>
@@ -42,6 +45,9 @@ class AliasRegistry {
   static QList<Alias> Parse(const QByteArray& text, const QString& fileName);
 
  private:
+  QList<Alias> LoadLocked();  // REQUIRES: the lock is held
+  QList<Alias> Read();
+  FileLock Lock();
   void CreateWithSample();
   void Save(const QList<Alias>& aliases);
 

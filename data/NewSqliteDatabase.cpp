@@ -1,10 +1,11 @@
 #include "data/NewSqliteDatabase.h"
 
 #include "data/Exceptions.h"
+#include "data/FileName.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace data {
 namespace {
@@ -17,10 +18,11 @@ namespace {
 
 void CreateEmptySqliteDatabase(const QString& path) {
   // An existing file is somebody's data, whatever it holds: never taken over or emptied.
-  if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
-    CannotCreate(path, QStringLiteral("the file exists"));
+  const QByteArray name = FileNameToBytes(path);
+  struct stat existing;
+  if (::lstat(name.constData(), &existing) == 0) CannotCreate(path, QStringLiteral("the file exists"));
   sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
+  int rc = sqlite3_open_v2(name.constData(), &db,
                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXRESCODE,
                            nullptr);
   // SQLite writes nothing until the first change: VACUUM writes the header, so the file is
@@ -29,7 +31,7 @@ void CreateEmptySqliteDatabase(const QString& path) {
   const QString reason = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
   sqlite3_close(db);
   if (rc != SQLITE_OK) {
-    QFile::remove(path);
+    ::unlink(name.constData());
     CannotCreate(path, reason);
   }
 }

@@ -1,9 +1,7 @@
 #include "data/SqliteHandle.h"
 
 #include "data/Exceptions.h"
-
-#include <QFile>
-#include <QDir>
+#include "data/FileName.h"
 
 #include <sqlite3.h>
 
@@ -23,8 +21,7 @@ SqliteDatabase::SqliteDatabase(const QString& path) {
   // (QFileInfo would keep ":memory:" as it is: Qt reads a leading colon as a resource.)
   // NOMUTEX: a connection is only ever used from the thread that opened it, so SQLite's
   // per-call locking would be pure cost on every column of every row.
-  const QString absolute = path.startsWith('/') ? path : QDir::currentPath() + '/' + path;
-  const QByteArray file = QFile::encodeName(absolute);
+  const QByteArray file = FileNameToBytes(AbsoluteFileName(path));
   const int rc = sqlite3_open_v2(file.constData(), &db_,
                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_EXRESCODE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {

@@ -9,6 +9,7 @@
 #include "data/TextDecoding.h"
 #include "data/TField.h"
 #include "forms/TDBGrid.h"
+#include "results/BlobTextView.h"
 #include "results/HexDump.h"
 
 #include <QCheckBox>
@@ -135,7 +136,7 @@ void TfrmOutput::CreateBlobPanel() {
   Panel3->layout()->addWidget(pcData);
 
   tsText = new QWidget();
-  memBlob = new QPlainTextEdit(tsText);
+  memBlob = new TBlobTextView(tsText);
   memBlob->setReadOnly(true);
   memBlob->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   memBlob->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -285,7 +286,10 @@ void TfrmOutput::LoadBlobData() {
     return;
   }
   pcData->setEnabled(true);
-  memBlob->setPlainText(data::DecodeTextUpToZero(field->AsString()));
+  // Only the beginning of the value is read as text: its cost must not grow with the value.
+  const QByteArrayView value = field->AsBytes();
+  const BlobTextExcerpt excerpt = TBlobTextView::Excerpt(value);
+  memBlob->ShowExcerpt(data::DecodeTextUpToZero(excerpt.bytes), excerpt, value.size());
   field->SaveToStream(BlobStream);
   HexView->SetData(BlobStream.constData());
   HexView->SetDataLength(static_cast<std::int32_t>(std::min<qsizetype>(BlobStream.size(), INT32_MAX)));

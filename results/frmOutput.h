@@ -4,6 +4,7 @@
 
 #include "data/FieldType.h"
 #include "forms/TForm.h"
+#include "results/BlobTextView.h"  // memBlob is one, used as a QPlainTextEdit elsewhere
 
 #include <QByteArray>
 #include <memory>
@@ -48,7 +49,7 @@ class TfrmOutput : public forms::TForm {
   QFrame* Panel3;
   QTabWidget* pcData;
   QWidget* tsText;
-  QPlainTextEdit* memBlob;
+  TBlobTextView* memBlob;
   QWidget* tsHex;
   QWidget* tsNoBlob;
   QLabel* Label2;

@@ -3,11 +3,10 @@
 #include "data/AliasPorts.h"
 #include "data/AliasRegistry.h"
 #include "data/Exceptions.h"
+#include "data/FileName.h"
 #include "data/NewSqliteDatabase.h"
 #include "data/Session.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QHash>
 #include <cstdio>
 #include <termios.h>
@@ -75,7 +74,7 @@ void AddClusterOptions(Alias& alias, const QHash<QString, QString>& options) {
   }
   // Stored absolute, as a SQLite path is.
   if (options.contains("sslrootcert"))
-    alias.SSLRootCert = QFileInfo(options.value("sslrootcert")).absoluteFilePath();
+    alias.SSLRootCert = AbsoluteFileName(options.value("sslrootcert"));
 }
 
 Alias AliasFromOptions(const QString& name, const QStringList& rest) {
@@ -89,7 +88,7 @@ Alias AliasFromOptions(const QString& name, const QStringList& rest) {
                             "sslrootcert"})
       if (options.contains(key)) throw UsageError(QString("--%1 is not an option of sqlite").arg(key));
     // Stored absolute: the program does not run from the folder the tool ran in.
-    alias.Path = QFileInfo(Required(options, "path")).absoluteFilePath();
+    alias.Path = AbsoluteFileName(Required(options, "path"));
   } else if (alias.Driver == "POSTGRESQL") {
     if (options.contains("path")) throw UsageError("--path is not an option of postgresql");
     alias.Host = Required(options, "host");
@@ -163,14 +162,14 @@ int Run(const QStringList& args, QTextStream& out) {
     if (create && alias.Driver != "SQLITE") throw UsageError("--create is an option of sqlite only");
     // The engine never creates a database file on its own, so an alias to a missing one is a
     // mistake unless the user asked for a new database.
-    const bool missing = alias.Driver == "SQLITE" && !QFileInfo(alias.Path).isFile();
+    const bool missing = alias.Driver == "SQLITE" && !IsRegularFile(alias.Path);
     if (missing && !create) throw Exception(QString("File %1 does not exist").arg(alias.Path));
     if (missing) CreateEmptySqliteDatabase(alias.Path);
     try {
       Session::Default().Aliases().Add(alias);
     } catch (const Exception&) {
       // A refused alias (name taken, not valid) leaves no new database file behind.
-      if (missing) QFile::remove(alias.Path);
+      if (missing) std::remove(FileNameToBytes(alias.Path).constData());
       throw;
     }
     if (missing) out << "Database " << alias.Path << " created.\n";

@@ -239,4 +239,32 @@ TEST_F(SqlFileOnDisk, TextBeyondCapacityIsRefused) {
   }
 }
 
+TEST(SqlFileLines, LongestLineCountsCharactersBetweenBreaks) {
+  const struct {
+    const char* text;
+    qsizetype longest;
+  } cases[] = {
+      {"", 0}, {"abc", 3}, {"ab\r\nabcd\r\nx", 4}, {"ab\nabcde\n", 5}, {"\r\n\r\n", 0},
+      {"a\rb\r\n", 3},  // a CR that ends no line is text
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(sqlfile::LongestLine(QByteArrayView(c.text)), c.longest) << c.text;
+    EXPECT_EQ(sqlfile::LongestLine(QString::fromLatin1(c.text)), c.longest) << c.text;
+  }
+}
+
+TEST_F(SqlFileOnDisk, LineBeyondCapacityIsRefusedOthersLoad) {
+  const QString atLimit = Path("wide.TXT");
+  WriteRaw(atLimit, "x\r\n" + QByteArray(sqlfile::MemoLineCapacity, 'y') + "\nz");
+  EXPECT_EQ(sqlfile::ReadSqlFile(atLimit).size(), sqlfile::MemoLineCapacity + 4);
+  const QString over = Path("wider.TXT");
+  WriteRaw(over, QByteArray(10 * 1024 * 1024, 'y'));
+  try {
+    sqlfile::ReadSqlFile(over);
+    FAIL() << "a line of 10 MB was taken";
+  } catch (const data::Exception& e) {
+    EXPECT_EQ(e.Message, "Text exceeds memo capacity");
+  }
+}
+
 }  // namespace

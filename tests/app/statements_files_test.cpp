@@ -3,6 +3,8 @@
 // box and the files left as they were.
 #include "results/ResultsFixture.h"
 
+#include "app/SqlTextFile.h"
+
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -189,6 +191,26 @@ TEST_F(StatementFiles, FileThatCannotBeCreatedLeavesTheOldOneWhole) {
   }
   EXPECT_EQ(FileBytes(Path("plain")), QByteArray("old"));
   EXPECT_TRUE(QFileInfo(Path("folder.TXT")).isDir());
+}
+
+// One line of a megabyte without a blank (a minified dump): the box takes it and lays it out
+// without freezing; a longer line is refused and the box keeps its text.
+TEST_F(StatementFiles, LongLineLoadsIntoTheBoxAndLongerOnesAreRefused) {
+  const QString wide = Path("wide.TXT");
+  WriteFile(wide, "select '" + QByteArray(sqlfile::MemoLineCapacity - 10, 'x') + "'");
+  frmMain->show();
+  Choose(frmMain->LoadResultSQL1, wide);
+  ASSERT_TRUE(dialogs.Boxes.isEmpty()) << dialogs.Boxes.value(0).Text.toStdString();
+  frmMain->memResultSQL->viewport()->grab();  // lays the line out
+  EXPECT_EQ(frmMain->memResultSQL->toPlainText().size(), sqlfile::MemoLineCapacity - 1);
+
+  const QString wider = Path("wider.TXT");
+  WriteFile(wider, QByteArray(10 * 1024 * 1024, 'y'));
+  frmMain->memUpdateSQL->setPlainText("kept");
+  Choose(frmMain->LoadUpdateSQL1, wider);
+  ASSERT_EQ(dialogs.Boxes.size(), 1);
+  EXPECT_EQ(dialogs.Boxes[0].Text, "Text exceeds memo capacity.");
+  EXPECT_EQ(frmMain->memUpdateSQL->toPlainText(), "kept");
 }
 
 }  // namespace

@@ -2,13 +2,17 @@
 // reported and never costs the other aliases.
 #include "data/AliasRegistry.h"
 #include "data/Exceptions.h"
+#include "data/SampleDatabase.h"
 #include "data/Session.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
+#include <thread>
 
 namespace data {
 namespace {
@@ -116,6 +120,50 @@ TEST_F(AliasRegistryTest, BrokenLineIsNamedAndNothingIsLost) {
   EXPECT_EQ(Contents(), text);
 }
 
+// Two editors at once (two brodex-alias runs, each its own registry object and file
+// descriptors): every add each of them made is in the file afterwards.
+TEST_F(AliasRegistryTest, ConcurrentAddsLoseNothing) {
+  Registry().Names();  // first use
+  constexpr int kPerEditor = 60;
+  const auto addMany = [this](const QString& prefix) {
+    AliasRegistry registry(path_, dir_.filePath("sample.sqlite"));
+    for (int i = 0; i < kPerEditor; ++i)
+      registry.Add(Alias{QString("%1%2").arg(prefix).arg(i), "SQLITE", "/tmp/x.sqlite"});
+  };
+  std::thread first(addMany, "A"), second(addMany, "B");
+  first.join();
+  second.join();
+  EXPECT_EQ(Registry().Names().size(), 1 + 2 * kPerEditor);
+}
+
+// Two first starts at once build the sample database in the same place: both succeed and
+// the database is whole.
+TEST(SampleDatabaseBuild, TwoFirstStartsAtOnceBothSucceed) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  for (int round = 0; round < 4; ++round) {
+    const QString path = dir.filePath(QString("data%1/sample.sqlite").arg(round));
+    QString failures;
+    const auto build = [&] {
+      try {
+        BuildSampleDatabase(path);
+      } catch (const Exception& e) {
+        failures += e.Message + "\n";
+      }
+    };
+    std::thread first(build), second(build);
+    first.join();
+    second.join();
+    EXPECT_TRUE(failures.isEmpty()) << failures.toStdString();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "SELECT count(*) FROM \"Customers\"", nullptr, nullptr, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(db);
+    sqlite3_close(db);
+    EXPECT_EQ(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files), QStringList({"sample.sqlite"}));
+  }
+}
+
 TEST(AliasRegistryParse, ReportsTheFirstLineItCannotRead) {
   struct Case {
     const char* text;
@@ -129,6 +177,8 @@ TEST(AliasRegistryParse, ReportsTheFirstLineItCannotRead) {
       {"[A]\nDriver=SQLITE\n[a]\nDriver=SQLITE\n", 3},
       {"[A\n", 1},
       {"[A]\n=value\n", 2},
+      {"[A]\nPath=/x\n[B]\nDriver=SQLITE\n", 1},  // a section without a driver
+      {"[A]\nDriver=SQLITE\n\n[B]\n", 4},
   };
   for (const Case& c : cases) {
     if (c.line == 0) {

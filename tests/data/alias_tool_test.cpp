@@ -156,3 +156,45 @@ TEST_F(AliasToolTest, ClusterAliasesWithTheirTargetAndRootCertificate) {
 
 }  // namespace
 }  // namespace data
+
+namespace data {
+namespace {
+
+// Runs the tool through the shell, so names reach it as raw bytes (QProcess would encode
+// them as UTF-8). `$T` is the tool, `$D` the folder, `$N` the name "Caf" + byte E9.
+QString RunInShell(const QString& dir, const QString& commands) {
+  QProcess shell;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("BRODEX_CONFIG_DIR", dir);
+  env.insert("T", BRODEX_ALIAS_TOOL);
+  env.insert("D", dir);
+  shell.setProcessEnvironment(env);
+  shell.setProcessChannelMode(QProcess::MergedChannels);
+  shell.start("/bin/sh", {"-c", "N=$(printf 'Caf\\351'); " + commands});
+  EXPECT_TRUE(shell.waitForFinished(60000));
+  return QString::fromUtf8(shell.readAll()) + QString("[exit %1]").arg(shell.exitCode());
+}
+
+TEST(AliasToolBytes, FileAndAliasNamesThatAreNotUtf8AreKeptAsBytes) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QByteArray file = QFile::encodeName(dir.path()) + "/Caf\xe9.sqlite";
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.constData(), &db), SQLITE_OK);
+  sqlite3_exec(db, "CREATE TABLE t(x)", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+
+  EXPECT_TRUE(RunInShell(dir.path(), R"("$T" add "$N" --driver sqlite --path "$D/$N.sqlite")")
+                  .endsWith("added.\n[exit 0]"));
+  QFile registry(dir.filePath("aliases.ini"));
+  ASSERT_TRUE(registry.open(QIODevice::ReadOnly));
+  const QByteArray text = registry.readAll();
+  EXPECT_TRUE(text.contains("\n[Caf\xe9]\n")) << text.toStdString();
+  EXPECT_TRUE(text.contains("\nPath=" + file + "\n")) << text.toStdString();
+  EXPECT_FALSE(text.contains("\xef\xbf\xbd")) << "a replacement character was stored";
+  EXPECT_TRUE(RunInShell(dir.path(), R"("$T" test "$N")").endsWith("connected, 1 table\n[exit 0]"));
+  EXPECT_TRUE(RunInShell(dir.path(), R"("$T" remove "$N")").endsWith("removed.\n[exit 0]"));
+}
+
+}  // namespace
+}  // namespace data
