@@ -77,7 +77,7 @@ std::vector<Shot> Shots() {
        }},
       {"main-update-time.png",
        [] {
-         frmMain->memUpdateSQL->setPlainText("UPDATE Customers SET City = City WHERE 1 = 0");
+         frmMain->memUpdateSQL->setPlainText("UPDATE Members SET Town = Town WHERE 1 = 0");
          frmMain->btnExecSQLUpdate->click();
          return frmMain;
        }},

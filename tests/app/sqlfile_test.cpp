@@ -256,7 +256,7 @@ TEST(SqlFileLines, LongestLineCountsCharactersBetweenBreaks) {
 TEST_F(SqlFileOnDisk, LineBeyondCapacityIsRefusedOthersLoad) {
   const QString atLimit = Path("wide.TXT");
   WriteRaw(atLimit, "x\r\n" + QByteArray(sqlfile::MemoLineCapacity, 'y') + "\nz");
-  EXPECT_EQ(sqlfile::ReadSqlFile(atLimit).size(), sqlfile::MemoLineCapacity + 4);
+  EXPECT_EQ(sqlfile::ReadSqlFile(atLimit).Text.size(), sqlfile::MemoLineCapacity + 4);
   const QString over = Path("wider.TXT");
   WriteRaw(over, QByteArray(10 * 1024 * 1024, 'y'));
   try {

@@ -157,7 +157,7 @@ TEST(SampleDatabaseBuild, TwoFirstStartsAtOnceBothSucceed) {
     EXPECT_TRUE(failures.isEmpty()) << failures.toStdString();
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(db, "SELECT count(*) FROM \"Customers\"", nullptr, nullptr, nullptr), SQLITE_OK)
+    EXPECT_EQ(sqlite3_exec(db, "SELECT count(*) FROM \"Members\"", nullptr, nullptr, nullptr), SQLITE_OK)
         << sqlite3_errmsg(db);
     sqlite3_close(db);
     EXPECT_EQ(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files), QStringList({"sample.sqlite"}));
