@@ -1,6 +1,8 @@
 // Decoding and encoding of unlabelled text; see TextDecoding.h.
 #include "data/TextDecoding.h"
 
+#include <QStringDecoder>
+
 #include <array>
 #include <cstdint>
 
@@ -83,11 +85,23 @@ QString DecodeCodePage1252(QByteArrayView bytes) {
   return text;
 }
 
+namespace {
+
+// QString::fromUtf8 drops a byte-order mark at the start; a second one, after the mark that
+// says the file is UTF-8, is text and must come back.
+QString DecodeUtf8KeepingMarks(QByteArrayView bytes) {
+  QStringDecoder decoder(QStringDecoder::Utf8,
+                         QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+  return decoder.decode(bytes);
+}
+
+}  // namespace
+
 DecodedText DecodeText(QByteArrayView bytes) {
   if (!IsValidUtf8(bytes)) return {DecodeCodePage1252(bytes), TextEncoding::CodePage1252};
   if (bytes.startsWith(kUtf8Bom))
-    return {QString::fromUtf8(bytes.sliced(kUtf8Bom.size())), TextEncoding::Utf8WithBom};
-  return {QString::fromUtf8(bytes), TextEncoding::Utf8};
+    return {DecodeUtf8KeepingMarks(bytes.sliced(kUtf8Bom.size())), TextEncoding::Utf8WithBom};
+  return {DecodeUtf8KeepingMarks(bytes), TextEncoding::Utf8};
 }
 
 QString DecodeTextUpToZero(QByteArrayView bytes) {

@@ -52,6 +52,8 @@ TEST(TextDecoding, EachKindOfBytesGivesItsTextAndEncoding) {
       {"select 1", "select 1", TextEncoding::Utf8},
       {"caf\xc3\xa9", QString::fromUtf8("caf\xc3\xa9"), TextEncoding::Utf8},
       {"\xef\xbb\xbf" "caf\xc3\xa9", QString::fromUtf8("caf\xc3\xa9"), TextEncoding::Utf8WithBom},
+      // Only the first mark says the file is UTF-8; a second one is text (found by fuzzing).
+      {"\xef\xbb\xbf\xef\xbb\xbfx", QString(QChar(0xfeff)) + 'x', TextEncoding::Utf8WithBom},
       {"caf\xe9", QString::fromUtf8("caf\xc3\xa9"), TextEncoding::CodePage1252},
       {"\x80 \x9c \x9f", QString::fromUtf8("\xe2\x82\xac \xc5\x93 \xc5\xb8"), TextEncoding::CodePage1252},
       // The five codes 1252 leaves out stand for the Latin-1 control characters.
@@ -76,6 +78,7 @@ TEST(TextDecoding, EveryByteSequenceRoundTrips) {
       everyByte,
       "\xef\xbb\xbf" "caf\xc3\xa9\r\n",
       "\xef\xbb\xbf",
+      Bytes("\xef\xbb\xbf\xef\xbb\xbf\0", 7),
       Bytes("\0\0", 2),
       "caf\xe9\r\nna\xefve",
       "\xf0\x9f\x98\x80 \xe2\x80\xa8",
