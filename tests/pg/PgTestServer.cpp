@@ -1,5 +1,7 @@
 #include "PgTestServer.h"
 
+#include "support/ServerProcess.h"
+
 #include "data/PostgresDriver.h"
 
 #include <QCoreApplication>
@@ -18,43 +20,24 @@ namespace pgtest {
 namespace {
 
 ServerInfo ReadInfo(const QString& infoFile, QString* dataDir) {
-  QFile file(infoFile);
+  const QHash<QString, QString> values = testsupport::ReadInfoFile(infoFile);
+  const auto value = [&](const char* key) { return values.value(QString("PGTEST_") + key); };
+  if (values.contains("PGTEST_DIR")) *dataDir = value("DIR") + "/data";
   ServerInfo info;
-  if (!file.open(QIODevice::ReadOnly)) return info;
-  for (const QByteArray& line : file.readAll().split('\n')) {
-    const QString key = QString::fromUtf8(line.left(line.indexOf('=')));
-    const QString value = QString::fromUtf8(line.mid(line.indexOf('=') + 1));
-    if (key == "PGTEST_DIR") *dataDir = value + "/data";
-    if (key == "PGTEST_HOST") info.host = value;
-    if (key == "PGTEST_PORT") info.port = value.toInt();
-    if (key == "PGTEST_SOCKET") info.socketDir = value;
-    if (key == "PGTEST_USER") info.user = value;
-    if (key == "PGTEST_PASSWORD") info.password = value;
-    if (key == "PGTEST_DATABASE") info.database = value;
-  }
+  info.host = value("HOST");
+  info.port = value("PORT").toInt();
+  info.socketDir = value("SOCKET");
+  info.user = value("USER");
+  info.password = value("PASSWORD");
+  info.database = value("DATABASE");
   return info;
 }
 
 int RunScript(const QStringList& arguments) {
-  QProcess process;
-  process.setProcessChannelMode(QProcess::ForwardedChannels);
-  process.start(BRODEX_PG_TEST_SCRIPT, arguments);
-  process.waitForFinished(120000);
-  return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+  return testsupport::RunProgram(BRODEX_PG_TEST_SCRIPT, arguments, 120000);
 }
 
-int RunAsOwner(const QStringList& command) {
-  QProcess process;
-  process.setWorkingDirectory("/tmp");
-  process.setProcessChannelMode(QProcess::ForwardedChannels);
-  if (getuid() == 0) {
-    process.start("runuser", QStringList{"-u", "postgres", "--"} + command);
-  } else {
-    process.start(command.first(), command.mid(1));
-  }
-  process.waitForFinished(120000);
-  return process.exitCode();
-}
+using testsupport::RunAsServerOwner;
 
 const QString kBin = "/usr/lib/postgresql/15/bin/";
 
@@ -73,15 +56,15 @@ ScriptServer::~ScriptServer() {
 }
 
 void ScriptServer::Stop() {
-  RunAsOwner({kBin + "pg_ctl", "-D", dataDir_, "-m", "fast", "-w", "stop"});
+  RunAsServerOwner({kBin + "pg_ctl", "-D", dataDir_, "-m", "fast", "-w", "stop"});
 }
 
 void ScriptServer::Restart() {
   const QString options = QString("-p %1 -k %2 -c listen_addresses=127.0.0.1 -c fsync=off")
                               .arg(info_.port)
                               .arg(info_.socketDir);
-  RunAsOwner({kBin + "pg_ctl", "-D", dataDir_, "-l", dataDir_ + "/../server.log", "-w", "-o",
-              options, "start"});
+  RunAsServerOwner({kBin + "pg_ctl", "-D", dataDir_, "-l", dataDir_ + "/../server.log", "-w",
+                    "-o", options, "start"});
 }
 
 bool ServerBinariesPresent() { return QFileInfo::exists(kBin + "initdb"); }

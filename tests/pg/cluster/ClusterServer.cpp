@@ -1,5 +1,7 @@
 #include "ClusterServer.h"
 
+#include "support/ServerProcess.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -20,49 +22,30 @@ namespace {
 const QString kBin = "/usr/lib/postgresql/15/bin/";
 
 ClusterInfo ReadInfo(const QString& infoFile) {
-  QFile file(infoFile);
+  const QHash<QString, QString> values = testsupport::ReadInfoFile(infoFile);
+  const auto value = [&](const char* key) { return values.value(QString("PGCLUSTER_") + key); };
   ClusterInfo info;
-  if (!file.open(QIODevice::ReadOnly)) return info;
-  for (const QByteArray& line : file.readAll().split('\n')) {
-    const QString key = QString::fromUtf8(line.left(line.indexOf('=')));
-    const QString value = QString::fromUtf8(line.mid(line.indexOf('=') + 1));
-    if (key == "PGCLUSTER_HOST") info.host = value;
-    if (key == "PGCLUSTER_TLS_HOST") info.tlsHost = value;
-    if (key == "PGCLUSTER_PRIMARY_PORT") info.primaryPort = value.toInt();
-    if (key == "PGCLUSTER_STANDBY_PORT") info.standbyPort = value.toInt();
-    if (key == "PGCLUSTER_POOLER_PORT") info.poolerPort = value.toInt();
-    if (key == "PGCLUSTER_PRIMARY_DATA") info.primaryData = value;
-    if (key == "PGCLUSTER_STANDBY_DATA") info.standbyData = value;
-    if (key == "PGCLUSTER_PRIMARY_LOG") info.primaryLog = value;
-    if (key == "PGCLUSTER_CA") info.ca = value;
-    if (key == "PGCLUSTER_OTHER_CA") info.otherCa = value;
-    if (key == "PGCLUSTER_USER") info.user = value;
-    if (key == "PGCLUSTER_PASSWORD") info.password = value;
-    if (key == "PGCLUSTER_DATABASE") info.database = value;
-  }
+  info.host = value("HOST");
+  info.tlsHost = value("TLS_HOST");
+  info.primaryPort = value("PRIMARY_PORT").toInt();
+  info.standbyPort = value("STANDBY_PORT").toInt();
+  info.poolerPort = value("POOLER_PORT").toInt();
+  info.primaryData = value("PRIMARY_DATA");
+  info.standbyData = value("STANDBY_DATA");
+  info.primaryLog = value("PRIMARY_LOG");
+  info.ca = value("CA");
+  info.otherCa = value("OTHER_CA");
+  info.user = value("USER");
+  info.password = value("PASSWORD");
+  info.database = value("DATABASE");
   return info;
 }
 
 int RunScript(const QStringList& arguments) {
-  QProcess process;
-  process.setProcessChannelMode(QProcess::ForwardedChannels);
-  process.start(BRODEX_PG_CLUSTER_SCRIPT, arguments);
-  process.waitForFinished(180000);
-  return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+  return testsupport::RunProgram(BRODEX_PG_CLUSTER_SCRIPT, arguments, 180000);
 }
 
-int RunAsOwner(const QStringList& command) {
-  QProcess process;
-  process.setWorkingDirectory("/tmp");
-  process.setProcessChannelMode(QProcess::ForwardedChannels);
-  if (getuid() == 0) {
-    process.start("runuser", QStringList{"-u", "postgres", "--"} + command);
-  } else {
-    process.start(command.first(), command.mid(1));
-  }
-  process.waitForFinished(120000);
-  return process.exitCode();
-}
+using testsupport::RunAsServerOwner;
 
 // A raw libpq connection to the primary, apart from the driver under test.
 PGconn* ConnectPrimary(const ClusterInfo& cluster, const QString& database) {
@@ -97,11 +80,12 @@ OwnCluster::~OwnCluster() {
 }
 
 void OwnCluster::StopPrimary() {
-  EXPECT_EQ(RunAsOwner({kBin + "pg_ctl", "-D", info_.primaryData, "-m", "fast", "-w", "stop"}), 0);
+  EXPECT_EQ(
+      RunAsServerOwner({kBin + "pg_ctl", "-D", info_.primaryData, "-m", "fast", "-w", "stop"}), 0);
 }
 
 void OwnCluster::PromoteStandby() {
-  EXPECT_EQ(RunAsOwner({kBin + "pg_ctl", "-D", info_.standbyData, "-w", "promote"}), 0);
+  EXPECT_EQ(RunAsServerOwner({kBin + "pg_ctl", "-D", info_.standbyData, "-w", "promote"}), 0);
 }
 
 const ClusterInfo& Cluster() {
