@@ -12,28 +12,9 @@ namespace {
 constexpr char kSelect[] = "SELECT id, name, amount, created, note FROM big";
 
 // The throwaway cluster (primary, standby, pooler) of scripts/pg-cluster-test-server.
-class Cluster {
+class Cluster : public pgbench::ScriptServer {
  public:
-  Cluster() {
-    info_ = dir_.filePath("cluster.info");
-    if (Script("start") != 0) {
-      std::fprintf(stderr, "pg_fetch_via_pooler: the throwaway cluster did not start\n");
-      std::exit(1);
-    }
-    QFile file(info_);
-    file.open(QIODevice::ReadOnly);
-    for (const QByteArray& line : file.readAll().split('\n')) {
-      const int eq = line.indexOf('=');
-      values_.push_back({line.left(eq), line.mid(eq + 1)});
-    }
-  }
-  ~Cluster() { Script("stop"); }
-
-  QByteArray Value(const char* key) const {
-    for (const auto& [name, value] : values_)
-      if (name == key) return value;
-    return {};
-  }
+  Cluster() : ScriptServer("pg-cluster-test-server") {}
 
   // The aliases "direct" (the primary) and "pooled" (the pooler in front of it).
   void UseAliases() {
@@ -50,32 +31,8 @@ class Cluster {
       alias.SSLMode = "disable";
       aliases << alias;
     }
-    const QString registry = dir_.filePath("aliases.ini");
-    QFile file(registry);
-    file.open(QIODevice::WriteOnly);
-    file.write(data::AliasRegistry::Format(aliases));
-    file.close();
-    data::Session::Default().SetRegistryPath(registry);
-    const QString password = Value("PGCLUSTER_PASSWORD");
-    data::Session::Default().SetLoginPrompt(
-        [password](const QString&, QString&, QString& answer) {
-          answer = password;
-          return true;
-        });
+    Register(aliases, Value("PGCLUSTER_PASSWORD"));
   }
-
- private:
-  int Script(const char* action) {
-    QProcess process;
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.start(BRODEX_SOURCE_DIR "/scripts/pg-cluster-test-server", {action, info_});
-    process.waitForFinished(180000);
-    return process.exitCode();
-  }
-
-  QTemporaryDir dir_;
-  QString info_;
-  std::vector<std::pair<QByteArray, QByteArray>> values_;
 };
 
 }  // namespace

@@ -1,4 +1,4 @@
-// Shared by the PostgreSQL benchmarks: a throwaway server started through the test script, an
+// Shared by the PostgreSQL benchmarks: a throwaway server started through a test script, an
 // alias registry pointing at it, timing by median of rounds, and the one ratio line per
 // benchmark that bench/run collects.
 #pragma once
@@ -20,12 +20,14 @@
 
 namespace pgbench {
 
-class Server {
+// A throwaway server of one of the test scripts (`scripts/NAME start|stop INFO`) and the values
+// its info file tells; the benchmark ends when none can be started.
+class ScriptServer {
  public:
-  Server() {
+  explicit ScriptServer(const char* script) : script_(script) {
     info_ = dir_.filePath("server.info");
     if (Script("start") != 0) {
-      std::fprintf(stderr, "pg bench: the throwaway server did not start\n");
+      std::fprintf(stderr, "%s: the throwaway server did not start\n", script);
       std::exit(1);
     }
     QFile file(info_);
@@ -35,13 +37,51 @@ class Server {
       values_.push_back({line.left(eq), line.mid(eq + 1)});
     }
   }
-  ~Server() { Script("stop"); }
+  ~ScriptServer() { Script("stop"); }
+  ScriptServer(const ScriptServer&) = delete;
+  ScriptServer& operator=(const ScriptServer&) = delete;
 
   QByteArray Value(const char* key) const {
     for (const auto& [name, value] : values_)
       if (name == key) return value;
     return {};
   }
+
+ protected:
+  // Makes `aliases` the session's registry and answers its login prompt with `password`.
+  void Register(const QList<data::Alias>& aliases, const QString& password) {
+    const QString registry = dir_.filePath("aliases.ini");
+    QFile file(registry);
+    file.open(QIODevice::WriteOnly);
+    file.write(data::AliasRegistry::Format(aliases));
+    file.close();
+    data::Session::Default().SetRegistryPath(registry);
+    data::Session::Default().SetLoginPrompt(
+        [password](const QString&, QString&, QString& answer) {
+          answer = password;
+          return true;
+        });
+  }
+
+ private:
+  int Script(const char* action) {
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(QStringLiteral(BRODEX_SOURCE_DIR "/scripts/") + script_, {action, info_});
+    process.waitForFinished(180000);
+    return process.exitCode();
+  }
+
+  const char* script_;
+  QTemporaryDir dir_;
+  QString info_;
+  std::vector<std::pair<QByteArray, QByteArray>> values_;
+};
+
+// The single throwaway server of scripts/pg-test-server.
+class Server : public ScriptServer {
+ public:
+  Server() : ScriptServer("pg-test-server") {}
 
   // Registers the alias "bench" and answers the login prompt with the throwaway password.
   void UseAlias() {
@@ -53,18 +93,7 @@ class Server {
     alias.Database = Value("PGTEST_DATABASE");
     alias.User = Value("PGTEST_USER");
     alias.SSLMode = "disable";
-    const QString registry = dir_.filePath("aliases.ini");
-    QFile file(registry);
-    file.open(QIODevice::WriteOnly);
-    file.write(data::AliasRegistry::Format({alias}));
-    file.close();
-    data::Session::Default().SetRegistryPath(registry);
-    const QString password = Value("PGTEST_PASSWORD");
-    data::Session::Default().SetLoginPrompt(
-        [password](const QString&, QString&, QString& answer) {
-          answer = password;
-          return true;
-        });
+    Register({alias}, Value("PGTEST_PASSWORD"));
   }
 
   // A raw libpq connection for the anchors.
@@ -77,20 +106,6 @@ class Server {
                             password.constData(), "disable", nullptr};
     return PQconnectdbParams(keywords, values, 0);
   }
-
- private:
-  int Script(const char* action) {
-    QProcess process;
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    const QString here = QStringLiteral(__FILE__);
-    process.start(here.left(here.lastIndexOf('/')) + "/../scripts/pg-test-server", {action, info_});
-    process.waitForFinished(180000);
-    return process.exitCode();
-  }
-
-  QTemporaryDir dir_;
-  QString info_;
-  std::vector<std::pair<QByteArray, QByteArray>> values_;
 };
 
 // Seconds of one call of `work`; `prepare` runs untimed before it.
