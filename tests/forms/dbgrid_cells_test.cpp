@@ -7,13 +7,15 @@ namespace {
 
 using namespace data;
 
+// A stored value (type, bytes, NULL or not) and the text expected for it.
+struct Case {
+  TFieldType type;
+  QByteArray value;
+  bool isNull;
+  QString text;
+};
+
 TEST(DBGridCells, TextOfStoredValues) {
-  struct Case {
-    TFieldType type;
-    QByteArray value;
-    bool isNull;
-    QString text;
-  };
   const Case cases[] = {
       {ftInteger, "42", false, "42"},
       {ftString, "", false, ""},
@@ -34,12 +36,6 @@ TEST(DBGridCells, TextOfStoredValues) {
 
 // What Ctrl+C copies: the value itself, where the cell shows a one-line, cut form of it.
 TEST(DBGridCells, CopyTextIsTheValueExactly) {
-  struct Case {
-    TFieldType type;
-    QByteArray value;
-    bool isNull;
-    QString text;
-  };
   const Case cases[] = {
       {ftInteger, "-42", false, "-42"},
       {ftMemo, "line 1\r\nline 2\tend\n", false, "line 1\r\nline 2\tend\n"},
