@@ -184,6 +184,10 @@ TEST_F(PostgresLoginTest, LibpqMessagesKeepTheirLines) {
   ASSERT_NE(own.Info().port, 0);
   auto connection = ConnectPostgres(pgtest::AliasFor(own.Info(), own.Info().database),
                                     pgtest::PasswordPrompt(own.Info()));
+  // Inside a transaction the link does not reconnect on its own, so the next statement meets
+  // the dead backend whether or not its socket has closed yet (outside one, a link that sees
+  // the hang-up first reconnects and meets the server's crash recovery instead).
+  connection->Execute("BEGIN");
   const pid_t backend = Scalar(*connection, "SELECT pg_backend_pid()").toInt();
   ASSERT_EQ(kill(backend, SIGKILL), 0);
   QString message;
