@@ -13,8 +13,6 @@
 
 #include <QApplication>
 
-bool ReportsAvailable = false;
-
 // The report window may be missing (no report layer, no printer support); the program then
 // runs without the structure listing.
 void CreateReportWindow(const std::function<TfrmReport*()>& create) {
@@ -41,8 +39,10 @@ void CreateWindowSet() {
       });
   frmMain = new TfrmMain;
   forms::Application->MainForm = frmMain;
-  frmOutput = new TfrmOutput;
-  frmTables = new TfrmTables;
+  // Start-up wires the windows together: the results window shows the main window's query,
+  // and the table details window reads the connected alias from the main window's list.
+  frmOutput = new TfrmOutput(frmMain->qryMain);
+  frmTables = new TfrmTables(frmMain->lstAliases);
   CreateReportWindow(CreateReportForm);
 }
 

@@ -6,9 +6,6 @@
 struct CommandLine;
 class TfrmReport;
 
-// True when the structure report window was created at start-up; never changes afterwards.
-extern bool ReportsAvailable;
-
 // Creates the application's windows in their fixed order (frmMain, frmOutput, frmTables, and
 // the guarded frmReport) without showing any. Needs a QApplication.
 void CreateWindowSet();

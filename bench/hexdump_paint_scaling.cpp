@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "results/HexDump.h"
+#include "hexdump/HexDump.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "app/Startup.h"
 #include "app/frmMain.h"
-#include "forms/RecordingDialogs.h"
+#include "support/RecordingDialogs.h"
 #include "forms/TDBGrid.h"
 #include "results/frmOutput.h"
 

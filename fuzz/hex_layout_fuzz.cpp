@@ -3,8 +3,8 @@
 // widget can feed them (sizes up to Qt's largest widget, cells up to 16 bits). Checks: the
 // rows cover the block exactly, every row's bytes fit the row, the columns do not overlap,
 // and a row's text holds only hex digits, "??" and TABs where they belong.
-#include "results/HexLayout.h"
-#include "results/HexRowText.h"
+#include "hexdump/HexLayout.h"
+#include "hexdump/HexRowText.h"
 
 #include <cstddef>
 #include <cstdint>

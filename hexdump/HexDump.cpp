@@ -1,7 +1,7 @@
 // The hex dump control: feeds the layout, the row texts and the view state, and paints.
-#include "results/HexDump.h"
+#include "hexdump/HexDump.h"
 
-#include "results/HexDumpAccessible.h"
+#include "hexdump/HexDumpAccessible.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "results/HexDumpTrace.h"
+#include "hexdump/HexDumpTrace.h"
 
 namespace {
 

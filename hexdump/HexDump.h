@@ -15,9 +15,9 @@
 #include <array>
 #include <cstdint>
 
-#include "results/HexLayout.h"
-#include "results/HexRowText.h"
-#include "results/HexViewState.h"
+#include "hexdump/HexLayout.h"
+#include "hexdump/HexRowText.h"
+#include "hexdump/HexViewState.h"
 
 class QPainter;
 struct THexDumpTrace;

@@ -1,7 +1,7 @@
-#include "results/HexDumpAccessible.h"
+#include "hexdump/HexDumpAccessible.h"
 
-#include "results/HexDump.h"
-#include "results/HexRowText.h"
+#include "hexdump/HexDump.h"
+#include "hexdump/HexRowText.h"
 
 #include <QAccessibleWidget>
 #include <algorithm>

@@ -1,9 +1,9 @@
 // Geometry of the hex dump; see HexLayout.h.
-#include "results/HexLayout.h"
+#include "hexdump/HexLayout.h"
 
 #include <algorithm>
 
-#include "results/HexRowText.h"
+#include "hexdump/HexRowText.h"
 
 std::optional<THexLayout> THexLayout::Compute(const THexLayoutInput& in) {
   if (in.RowHeight < 1) return std::nullopt;

@@ -1,5 +1,5 @@
 // Row texts of the hex dump; see HexRowText.h.
-#include "results/HexRowText.h"
+#include "hexdump/HexRowText.h"
 
 THexLine BlankHexLine() {
   THexLine line;

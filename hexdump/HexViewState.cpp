@@ -1,5 +1,5 @@
 // Scroll and selection rules of the hex dump; see HexViewState.h.
-#include "results/HexViewState.h"
+#include "hexdump/HexViewState.h"
 
 void THexViewState::SetExtent(int rowCount, int rowsInView) {
   rowCount_ = rowCount;

@@ -4,13 +4,12 @@
 // Open during a statement run, a grid move, a click).
 #include "results/frmOutput.h"
 
-#include "app/frmMain.h"
 #include "data/TDataSource.h"
 #include "data/TextDecoding.h"
 #include "data/TField.h"
 #include "forms/TDBGrid.h"
 #include "results/BlobTextView.h"
-#include "results/HexDump.h"
+#include "hexdump/HexDump.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -52,14 +51,13 @@ QFrame* NewPanel(QWidget* parent, QFrame::Shadow bevel, int border) {
 
 }  // namespace
 
-TfrmOutput::TfrmOutput(QWidget* parent) : forms::TForm(parent) {
+TfrmOutput::TfrmOutput(data::TDataSet* query, QWidget* parent) : forms::TForm(parent) {
   setWindowTitle(QStringLiteral("Brodex BDE SQL Vintor Thing - Output"));
   resize(640, 420);
   CreateControls();
   srcOutputOwner_ = std::make_unique<data::TDataSource>();
   srcOutput = srcOutputOwner_.get();
-  // The window is created after frmMain, whose query it shows for the whole run.
-  srcOutput->SetDataSet(frmMain != nullptr ? frmMain->qryMain : nullptr);
+  srcOutput->SetDataSet(query);
   srcOutput->OnDataChange = [this](data::TField* field) { srcOutputDataChange(field); };
   grdOutput->SetDataSource(srcOutput);
   grdOutput->OnColEnter = [this] { grdOutputColEnter(); };

@@ -19,6 +19,7 @@ class QTabWidget;
 class THexDump;
 
 namespace data {
+class TDataSet;
 class TDataSource;
 class TField;
 }  // namespace data
@@ -31,7 +32,9 @@ class TfrmOutput : public forms::TForm {
   Q_OBJECT
 
  public:
-  explicit TfrmOutput(QWidget* parent = nullptr);
+  // `query` is the dataset the window shows for the whole run (start-up passes frmMain's
+  // qryMain).
+  explicit TfrmOutput(data::TDataSet* query, QWidget* parent = nullptr);
   ~TfrmOutput() override;
 
   // Top bar.
@@ -54,7 +57,7 @@ class TfrmOutput : public forms::TForm {
   QWidget* tsNoBlob;
   QLabel* Label2;
   QLabel* Label3;
-  // Bound to frmMain->qryMain for the program's life.
+  // Bound to the window's query (frmMain's qryMain) for the program's life.
   data::TDataSource* srcOutput;
 
   THexDump* HexView = nullptr;  // owned by tsHex

@@ -1,7 +1,7 @@
 // Names that assistive technology reads for the results window's controls that carry no
 // caption of their own; buttons, check boxes and labels are read by their captions.
 #include "forms/TDBGrid.h"
-#include "results/HexDump.h"
+#include "hexdump/HexDump.h"
 #include "results/frmOutput.h"
 
 #include <QLabel>

@@ -17,6 +17,7 @@
 #include <QPrinter>
 
 TfrmReport* frmReport = nullptr;
+bool ReportsAvailable = false;
 std::int32_t TableCursor = 0;
 std::int32_t FieldCursor = -1;
 std::int32_t IndexCursor = -1;

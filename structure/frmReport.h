@@ -14,6 +14,10 @@ namespace data {
 class TTable;
 }
 
+// Set once by start-up: true when the report window could be created (the table details
+// window offers the report only then); never changes afterwards.
+extern bool ReportsAvailable;
+
 // Report cursors; every generation sets them before use.
 extern std::int32_t TableCursor;  // position in frmTables->lstTables (all-tables reports)
 extern std::int32_t FieldCursor;  // field of tblInfo being printed; -1 outside the field group

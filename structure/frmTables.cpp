@@ -2,13 +2,12 @@
 // table. The print buttons' handlers are in frmTablesPrint.cpp.
 #include "structure/frmTables.h"
 
-#include "app/Startup.h"
-#include "app/frmMain.h"
 #include "data/TField.h"
 #include "forms/Dialogs.h"
 #include "forms/Pictures.h"
 #include "forms/ServerToolTip.h"
 #include "forms/TListBox.h"
+#include "structure/frmReport.h"
 
 #include <QCheckBox>
 #include <QHeaderView>
@@ -43,7 +42,8 @@ constexpr int kDetailFirstWidth = 328;
 
 }  // namespace
 
-TfrmTables::TfrmTables(QWidget* parent) : forms::TForm(parent), tblInfo(new data::TTable) {
+TfrmTables::TfrmTables(QListWidget* aliasList, QWidget* parent)
+    : forms::TForm(parent), tblInfo(new data::TTable), lstAliases(aliasList) {
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowMinMaxButtonsHint);
   setWindowTitle(QStringLiteral("Table Details"));
@@ -167,7 +167,7 @@ void TfrmTables::BitBtn2Click() { forms::Dialogs().PrinterSetup(forms::CurrentPr
 void TfrmTables::OpenSelectedTable(bool ForReport) {
   tblInfo->Close();
   const QString tableName = forms::SelectedListItem(lstTables);
-  const QString aliasName = forms::SelectedListItem(frmMain->lstAliases);
+  const QString aliasName = forms::SelectedListItem(lstAliases);
   tblInfo->DatabaseName = aliasName;
   tblInfo->TableName = tableName;
   tblInfo->Open();

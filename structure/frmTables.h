@@ -26,7 +26,9 @@ class TfrmTables : public forms::TForm {
   Q_OBJECT
 
  public:
-  explicit TfrmTables(QWidget* parent = nullptr);
+  // `aliasList` is the main window's alias list (frmMain's lstAliases): while connected, its
+  // selected item is the connected alias, read as the database name of every table opened.
+  explicit TfrmTables(QListWidget* aliasList, QWidget* parent = nullptr);
   ~TfrmTables() override;
 
   QFrame* panTables;
@@ -41,6 +43,7 @@ class TfrmTables : public forms::TForm {
   QCheckBox* chkOnTop;
   QList<QIcon> ImageList1;
   data::TTable* tblInfo;
+  QListWidget* lstAliases;  // frmMain's, never owned
 
   void FormCreate();
   void lstTablesClick();

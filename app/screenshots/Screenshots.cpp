@@ -8,7 +8,7 @@
 #include "forms/Application.h"
 #include "forms/Fonts.h"
 #include "forms/ProgramIcon.h"
-#include "forms/RecordingDialogs.h"
+#include "support/RecordingDialogs.h"
 #include "forms/TDBGrid.h"
 #include "forms/TListBox.h"
 #include "forms/TQApplication.h"

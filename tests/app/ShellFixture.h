@@ -9,7 +9,7 @@
 #include "data/Session.h"
 #include "data/TQuery.h"
 #include "forms/Application.h"
-#include "forms/RecordingDialogs.h"
+#include "support/RecordingDialogs.h"
 #include "forms/TListBox.h"
 #include "structure/frmTables.h"
 

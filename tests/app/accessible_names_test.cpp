@@ -4,7 +4,7 @@
 #include "ShellFixture.h"
 
 #include "forms/LoginDialog.h"
-#include "results/HexDump.h"
+#include "hexdump/HexDump.h"
 #include "results/frmOutput.h"
 
 #include "forms/TDBGrid.h"

@@ -1,7 +1,7 @@
 // The default error display: caption, icon and the full-stop rule.
 #include "data/Exceptions.h"
 #include "forms/Application.h"
-#include "forms/RecordingDialogs.h"
+#include "support/RecordingDialogs.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>

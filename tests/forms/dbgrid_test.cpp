@@ -6,7 +6,7 @@
 #include "data/TDataSource.h"
 #include "data/TQuery.h"
 #include "forms/DBGridModel.h"
-#include "forms/RecordingDialogs.h"
+#include "support/RecordingDialogs.h"
 #include "forms/TDBGrid.h"
 
 #include <QApplication>

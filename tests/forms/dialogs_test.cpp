@@ -1,7 +1,7 @@
 // The dialog provider switch, the recorder's answers and the pure helpers of the real dialogs.
 #include "forms/LoginDialog.h"
 #include "forms/QtDialogs.h"
-#include "forms/RecordingDialogs.h"
+#include "support/RecordingDialogs.h"
 
 #include <QDir>
 #include <QLineEdit>

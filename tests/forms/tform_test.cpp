@@ -2,7 +2,7 @@
 // the cancel button and the stay-on-top style.
 #include "data/Exceptions.h"
 #include "forms/Application.h"
-#include "forms/RecordingDialogs.h"
+#include "support/RecordingDialogs.h"
 #include "forms/TForm.h"
 
 #include <QApplication>

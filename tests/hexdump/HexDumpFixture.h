@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "results/HexDump.h"
-#include "results/HexDumpTrace.h"
+#include "hexdump/HexDump.h"
+#include "hexdump/HexDumpTrace.h"
 
 class HexDumpFixture : public ::testing::Test {
  protected:

@@ -6,7 +6,7 @@
 #include <QPalette>
 
 #include "HexDumpFixture.h"
-#include "results/HexDumpAccessible.h"
+#include "hexdump/HexDumpAccessible.h"
 
 namespace {
 

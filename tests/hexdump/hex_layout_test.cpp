@@ -1,7 +1,7 @@
 // Layout arithmetic and column positions of the hex dump, on plain integers.
 #include <gtest/gtest.h>
 
-#include "results/HexLayout.h"
+#include "hexdump/HexLayout.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "results/HexRowText.h"
+#include "hexdump/HexRowText.h"
 
 namespace {
 

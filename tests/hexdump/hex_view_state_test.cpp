@@ -1,7 +1,7 @@
 // The clamping rules of the hex dump's view: which moves test before clamping and which after.
 #include <gtest/gtest.h>
 
-#include "results/HexViewState.h"
+#include "hexdump/HexViewState.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "data/Session.h"
 #include "data/TQuery.h"
 #include "forms/Application.h"
-#include "forms/RecordingDialogs.h"
+#include "support/RecordingDialogs.h"
 #include "forms/TDBGrid.h"
 #include "results/frmOutput.h"
 

@@ -2,7 +2,7 @@
 // hex pages hold, the check box as the window is shown, and that a clear box reads nothing.
 #include "ResultsFixture.h"
 
-#include "results/HexDump.h"
+#include "hexdump/HexDump.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -4,7 +4,7 @@
 #include "ResultsFixture.h"
 
 #include "forms/Fonts.h"
-#include "results/HexDump.h"
+#include "hexdump/HexDump.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -8,7 +8,7 @@
 #include "data/AliasRegistry.h"
 #include "data/Session.h"
 #include "forms/Dialogs.h"
-#include "forms/RecordingDialogs.h"
+#include "support/RecordingDialogs.h"
 #include "forms/TListBox.h"
 #include "reporting/Preview.h"
 #include "structure/frmReport.h"

@@ -3,6 +3,7 @@
 #include "app/ShellFixture.h"
 
 #include "data/Exceptions.h"
+#include "structure/frmReport.h"
 
 #include <QCheckBox>
 #include <QHeaderView>

@@ -1,4 +1,4 @@
-#include "forms/RecordingDialogs.h"
+#include "support/RecordingDialogs.h"
 
 #include <QFileInfo>
 

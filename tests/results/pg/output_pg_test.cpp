@@ -3,7 +3,7 @@
 #include "ResultsFixture.h"
 
 #include "PgTestServer.h"
-#include "results/HexDump.h"
+#include "hexdump/HexDump.h"
 
 #include <QCheckBox>
 #include <QLabel>
