@@ -181,7 +181,6 @@ bool TDataSet::EnsureRow(std::int64_t record) {
 
 bool TDataSet::ValueAt(int column, QByteArrayView* value) const {
   CheckActive();
-  ++valueReads_;
   if (current_ < 0) return false;
   *value = rows_.Value(current_, column);
   return value->data() != nullptr;

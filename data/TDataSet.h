@@ -49,10 +49,6 @@ class TDataSet {
   // Fetches up to `rows` more rows; returns how many arrived.
   std::int64_t FetchMore(int rows);
 
-  // Value reads through fields (IsNull, AsString, SaveToStream), for tests that check
-  // that a view reads nothing.
-  std::int64_t ValueReads() const { return valueReads_; }
-
   const RowStore& Rows() const { return rows_; }
 
  protected:
@@ -83,7 +79,6 @@ class TDataSet {
   RowStore rows_;
   std::int64_t current_ = -1;
   bool eof_ = true;
-  mutable std::int64_t valueReads_ = 0;
   QList<TDataSource*> sources_;
 };
 

@@ -1,5 +1,5 @@
 // Every modal interaction of the program goes through one replaceable provider: message
-// boxes, file dialogs, printer set-up and the login prompt. The program uses the real Qt
+// boxes, file dialogs, printer set-up, the login prompt and the report preview. The program uses the real Qt
 // dialogs; tests install a recorder that answers without a modal loop.
 #pragma once
 
@@ -7,6 +7,11 @@
 #include <QStringList>
 
 class QPrinter;
+
+namespace reporting {
+class Report;
+struct PreviewOptions;
+}  // namespace reporting
 
 namespace forms {
 
@@ -38,6 +43,9 @@ class DialogProvider {
   virtual bool PrinterSetup(QPrinter& printer) = 0;
   // "Database Login": user name and masked password. False when cancelled.
   virtual bool Login(const QString& alias, QString& user, QString& password) = 0;
+  // The report's preview window; returns when it closes. A failure of the report's hooks
+  // (while previewing or printing from the preview) comes out of this call.
+  virtual void Preview(reporting::Report& report, const reporting::PreviewOptions& options) = 0;
 };
 
 DialogProvider& Dialogs();

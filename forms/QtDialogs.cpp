@@ -1,6 +1,7 @@
 #include "forms/QtDialogs.h"
 
 #include "forms/LoginDialog.h"
+#include "reporting/Preview.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -113,6 +114,10 @@ bool QtDialogs::Login(const QString& alias, QString& user, QString& password) {
   user = dialog.UserName();
   password = dialog.Password();
   return true;
+}
+
+void QtDialogs::Preview(reporting::Report& report, const reporting::PreviewOptions& options) {
+  reporting::RunPreview(report, options);
 }
 
 }  // namespace forms

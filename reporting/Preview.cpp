@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPdfWriter>
@@ -18,11 +17,6 @@
 
 namespace reporting {
 namespace {
-
-std::function<void(Preview&)>& PreviewHook() {
-  static std::function<void(Preview&)> hook;
-  return hook;
-}
 
 constexpr int kPageGap = 16;  // px of grey around the page in the view
 
@@ -64,7 +58,8 @@ void Preview::CreateControls() {
   addButton("btnWholePage", tr("Whole Page"), [this] { SetZoom(Zoom::WholePage); });
   btnPrint_ = addButton("btnPrint", tr("&Print..."), [this] { Print(); });
   btnPrint_->setEnabled(options_.printer != nullptr);
-  addButton("btnSavePdf", tr("Save as PDF..."), [this] { SaveAsPdfClick(); });
+  addButton("btnSavePdf", tr("Save as PDF..."), [this] { SaveAsPdfClick(); })
+      ->setEnabled(static_cast<bool>(options_.choosePdfFile));
   addButton("btnClose", tr("&Close"), [this] { close(); });
   toolbar->addStretch();
   labPage_ = new QLabel(this);
@@ -183,10 +178,8 @@ void Preview::SaveAsPdf(const QString& fileName) {
 }
 
 void Preview::SaveAsPdfClick() {
-  const QString fileName =
-      options_.choosePdfFile
-          ? options_.choosePdfFile()
-          : QFileDialog::getSaveFileName(this, tr("Save as PDF"), QString(), tr("PDF files (*.pdf)"));
+  if (!options_.choosePdfFile) return;
+  const QString fileName = options_.choosePdfFile();
   if (!fileName.isEmpty()) SaveAsPdf(fileName);
 }
 
@@ -219,11 +212,6 @@ void Preview::resizeEvent(QResizeEvent* event) {
 
 void RunPreview(Report& report, const PreviewOptions& options) {
   Preview preview(report, options, options.owner);
-  if (PreviewHook()) {
-    if (preview.Generate()) PreviewHook()(preview);
-    preview.RethrowPendingFailure();
-    return;
-  }
   preview.show();
   if (!preview.Generate()) return;
   QEventLoop loop;
@@ -242,7 +230,5 @@ int ClosePreviews(const Report& report) {
   }
   return closed;
 }
-
-void SetPreviewHook(std::function<void(Preview&)> hook) { PreviewHook() = std::move(hook); }
 
 }  // namespace reporting

@@ -21,7 +21,7 @@ struct PreviewOptions {
   QPrinter* printer = nullptr;  // where Print sends the pages; null disables printing
   // Lets the user choose or set up the printer before printing; false cancels the print.
   std::function<bool(QPrinter&)> choosePrinter;
-  // Asks for the PDF file name; an empty name cancels. Unset: the standard file dialog.
+  // Asks for the PDF file name; an empty name cancels. Unset disables saving.
   std::function<QString()> choosePdfFile;
   // The window the preview belongs to: it stays above it (also above a stay-on-top owner).
   QWidget* owner = nullptr;
@@ -102,9 +102,5 @@ void RunPreview(Report& report, const PreviewOptions& options);
 // Closes every open preview of the report, as its Close button does: a generation that runs
 // stops, and a closed preview neither generates nor prints again. Gives how many it closed.
 int ClosePreviews(const Report& report);
-
-// Tests: when set, RunPreview generates the preview without showing it, hands it to the hook
-// instead of waiting for the window to close, and returns after the hook. Empty restores.
-void SetPreviewHook(std::function<void(Preview&)> hook);
 
 }  // namespace reporting

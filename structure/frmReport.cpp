@@ -228,7 +228,7 @@ void TfrmReport::Preview() {
     return forms::Dialogs().SaveFile(dialog) ? dialog.FileName : QString();
   };
   previewClosedByDisconnect_ = false;
-  reporting::RunPreview(qrMain, options);
+  forms::Dialogs().Preview(qrMain, options);
 }
 
 void TfrmReport::ClosePreview() {

@@ -236,17 +236,5 @@ TEST_F(QueryTest, DataChangeArrivesInsideTheOperationAndCanFailIt) {
   EXPECT_FALSE(query_.Active());
 }
 
-TEST_F(QueryTest, ValueReadsCountsEveryFieldRead) {
-  SetSql("SELECT id, name FROM items");
-  query_.Open();
-  const auto before = query_.ValueReads();
-  query_.Next();
-  query_.First();
-  EXPECT_EQ(query_.ValueReads(), before);
-  query_.Fields(1)->IsNull();
-  query_.Fields(1)->AsString();
-  EXPECT_EQ(query_.ValueReads(), before + 2);
-}
-
 }  // namespace
 }  // namespace data

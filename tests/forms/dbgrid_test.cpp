@@ -187,8 +187,10 @@ TEST_F(DBGridTest, RowsAreReadOnlyAsTheViewNeedsThem) {
   EXPECT_EQ(grid_.model()->rowCount(), query_.FetchedCount());
   EXPECT_FALSE(query_.AllFetched());
 
+  // Cells far from the current record are read in place: the dataset never moves for them.
+  const std::int64_t current = query_.RecNo();
   grid_.grab();  // paints the visible cells
-  EXPECT_EQ(query_.ValueReads(), 0) << "the grid reads rows in place, not through fields";
+  EXPECT_EQ(query_.RecNo(), current) << "painting moved the current record";
 }
 
 TEST_F(DBGridTest, ControlEndReachesTheLastOfAMillionRows) {

@@ -49,9 +49,17 @@ QString PdfText(const QString& fileName) {
   return QString::fromUtf8(pdftotext.readAllStandardOutput());
 }
 
+// The preview as the program's tests see it through their recording dialogs: generated, never
+// shown, handed to `inPreview`, then closed; a failure of the report's hooks comes out.
+void RunUnshownPreview(Report& report, const PreviewOptions& options,
+                       const std::function<void(Preview&)>& inPreview) {
+  Preview preview(report, options);
+  if (preview.Generate()) inPreview(preview);
+  preview.RethrowPendingFailure();
+}
+
 class PreviewTest : public ::testing::Test {
  protected:
-  void TearDown() override { SetPreviewHook({}); }
   QTemporaryDir dir;
 };
 
@@ -71,7 +79,7 @@ TEST(PageRenderer, PaintsItemsAtTheirMillimetrePositions) {
 TEST_F(PreviewTest, PagesThroughTheGeneratedPages) {
   ThreePageReport fixture;
   bool hookRan = false;
-  SetPreviewHook([&](Preview& preview) {
+  RunUnshownPreview(fixture.report, {}, [&](Preview& preview) {
     hookRan = true;
     EXPECT_EQ(preview.PageCountText(), "Page 1 of 3");
     struct Step {
@@ -94,7 +102,6 @@ TEST_F(PreviewTest, PagesThroughTheGeneratedPages) {
     preview.SetZoom(Preview::Zoom::WholePage);
     EXPECT_LE(preview.PixelsPerMm(), toWidth);
   });
-  RunPreview(fixture.report, {});
   EXPECT_TRUE(hookRan);
   EXPECT_EQ(fixture.generations, 1);
 }
@@ -103,7 +110,7 @@ TEST_F(PreviewTest, PagesThroughTheGeneratedPages) {
 TEST_F(PreviewTest, PageShownIsDescribedByItsTexts) {
   ThreePageReport fixture;
   QStringList descriptions;
-  SetPreviewHook([&](Preview& preview) {
+  RunUnshownPreview(fixture.report, {}, [&](Preview& preview) {
     QLabel* page = nullptr;
     for (QLabel* label : preview.findChildren<QLabel*>())
       if (label->accessibleName() == "Report page") page = label;
@@ -114,7 +121,6 @@ TEST_F(PreviewTest, PageShownIsDescribedByItsTexts) {
     preview.LastPage();
     descriptions << face->text(QAccessible::Description);
   });
-  RunPreview(fixture.report, {});
   ASSERT_EQ(descriptions.size(), 2);
   EXPECT_TRUE(descriptions[0].startsWith("Page 1 of 3\nRecord 1")) << descriptions[0].toStdString();
   EXPECT_TRUE(descriptions[1].startsWith("Page 3 of 3\nRecord 3")) << descriptions[1].toStdString();
@@ -127,13 +133,12 @@ TEST_F(PreviewTest, PrintingGeneratesAgainAndSavingWritesTheShownPages) {
   const QString printed = dir.filePath("printed.pdf");
   const QString saved = dir.filePath("saved.pdf");
   printer.setOutputFileName(printed);
-  SetPreviewHook([&](Preview& preview) {
+  RunUnshownPreview(fixture.report, PreviewOptions{&printer, {}, {}}, [&](Preview& preview) {
     EXPECT_TRUE(preview.Print());
     EXPECT_EQ(fixture.generations, 2);
     preview.SaveAsPdf(saved);
     EXPECT_EQ(fixture.generations, 2);
   });
-  RunPreview(fixture.report, PreviewOptions{&printer, {}, {}});
   for (const QString& file : {printed, saved}) {
     const QString text = PdfText(file);
     for (int page = 1; page <= 3; ++page)
@@ -147,8 +152,9 @@ TEST_F(PreviewTest, CancelledPrinterChoicePrintsNothing) {
   QPrinter printer;
   printer.setOutputFormat(QPrinter::PdfFormat);
   printer.setOutputFileName(dir.filePath("never.pdf"));
-  SetPreviewHook([&](Preview& preview) { EXPECT_FALSE(preview.Print()); });
-  RunPreview(fixture.report, PreviewOptions{&printer, [](QPrinter&) { return false; }, {}});
+  RunUnshownPreview(fixture.report,
+                    PreviewOptions{&printer, [](QPrinter&) { return false; }, {}},
+                    [&](Preview& preview) { EXPECT_FALSE(preview.Print()); });
   EXPECT_EQ(fixture.generations, 1);
   EXPECT_FALSE(QFile::exists(dir.filePath("never.pdf")));
 }
@@ -159,10 +165,11 @@ TEST_F(PreviewTest, FailureWhilePrintingFromThePreviewComesOutOfTheCall) {
   QPrinter printer;
   printer.setOutputFormat(QPrinter::PdfFormat);
   printer.setOutputFileName(dir.filePath("failed.pdf"));
-  SetPreviewHook([&](Preview& preview) {
-    preview.findChild<QPushButton*>("btnPrint")->click();
-  });
-  EXPECT_THROW(RunPreview(fixture.report, PreviewOptions{&printer, {}, {}}), std::runtime_error);
+  EXPECT_THROW(RunUnshownPreview(fixture.report, PreviewOptions{&printer, {}, {}},
+                                 [&](Preview& preview) {
+                                   preview.findChild<QPushButton*>("btnPrint")->click();
+                                 }),
+               std::runtime_error);
   EXPECT_FALSE(fixture.report.Generating());
 }
 
@@ -170,9 +177,31 @@ TEST_F(PreviewTest, FailureWhilePreviewingComesOutOfTheCall) {
   ThreePageReport fixture;
   fixture.failOnGeneration = 1;
   bool hookRan = false;
-  SetPreviewHook([&](Preview&) { hookRan = true; });
-  EXPECT_THROW(RunPreview(fixture.report, {}), std::runtime_error);
+  EXPECT_THROW(RunUnshownPreview(fixture.report, {}, [&](Preview&) { hookRan = true; }),
+               std::runtime_error);
   EXPECT_FALSE(hookRan);
+}
+
+// Without a way to ask for the file name there is no Save as PDF; with one, its answer is
+// the file written (an empty answer writes nothing).
+TEST_F(PreviewTest, SaveAsPdfIsOfferedOnlyWithAWayToChooseTheFile) {
+  ThreePageReport fixture;
+  RunUnshownPreview(fixture.report, {}, [&](Preview& preview) {
+    EXPECT_FALSE(preview.findChild<QPushButton*>("btnSavePdf")->isEnabled());
+  });
+  const QString chosen = dir.filePath("chosen.pdf");
+  QStringList answers = {QString(), chosen};
+  PreviewOptions options;
+  options.choosePdfFile = [&] { return answers.takeFirst(); };
+  RunUnshownPreview(fixture.report, options, [&](Preview& preview) {
+    QPushButton* save = preview.findChild<QPushButton*>("btnSavePdf");
+    ASSERT_TRUE(save->isEnabled());
+    save->click();
+    EXPECT_FALSE(QFile::exists(chosen)) << "a cancelled choice wrote the file";
+    save->click();
+  });
+  EXPECT_TRUE(answers.isEmpty());
+  EXPECT_TRUE(PdfText(chosen).contains("Record 3"));
 }
 
 TEST_F(PreviewTest, ShownPreviewReturnsWhenItsWindowCloses) {

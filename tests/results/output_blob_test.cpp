@@ -194,16 +194,23 @@ TEST_F(OutputBlob, ClearBoxReadsNoValueWhileMovingThroughTheGrid) {
   ShowWithPanel("SELECT id, note, data FROM items ORDER BY id");
   frmOutput->chkShowBlob->setChecked(false);
   EXPECT_FALSE(frmOutput->panBlob->isVisible());
-  const std::int64_t reads = frmMain->qryMain->ValueReads();
+  // What the panel holds now: a value read while the box is clear would replace it.
+  const QString shownText = frmOutput->memBlob->toPlainText();
+  const QByteArray shownBytes = frmOutput->BlobStream;
+  const QWidget* shownPage = frmOutput->pcData->currentWidget();
   Grid()->setFocus();
   for (Qt::Key key : {Qt::Key_Down, Qt::Key_Right, Qt::Key_Down, Qt::Key_Right, Qt::Key_Up})
     QTest::keyClick(Grid(), key);
   EXPECT_EQ(frmMain->qryMain->RecNo(), 1);
-  EXPECT_EQ(frmMain->qryMain->ValueReads(), reads);
+  ASSERT_EQ(Grid()->SelectedField()->FieldName(), "data");  // a NULL BLOB in this row
+  EXPECT_EQ(frmOutput->memBlob->toPlainText(), shownText);
+  EXPECT_EQ(frmOutput->BlobStream, shownBytes);
+  EXPECT_EQ(frmOutput->pcData->currentWidget(), shownPage);
 
-  // Ticked again, the same moves read the current value.
+  // Ticked again, the panel reads the current value.
   frmOutput->chkShowBlob->setChecked(true);
-  EXPECT_GT(frmMain->qryMain->ValueReads(), reads);
+  EXPECT_EQ(frmOutput->memBlob->toPlainText(), "<No Value>");
+  EXPECT_EQ(frmOutput->pcData->currentWidget(), frmOutput->tsText);
 }
 
 TEST_F(OutputBlob, EmptyResultShowsNoValue) {

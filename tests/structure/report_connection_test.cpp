@@ -35,10 +35,6 @@ class ReportConnectionTest : public ShellFixture {
                         "CREATE TABLE stock (part TEXT, amount INT);");
     AddSqliteAlias("shop", shop);
   }
-  void TearDown() override {
-    reporting::SetPreviewHook({});
-    ShellFixture::TearDown();
-  }
 
   QString shop;
 };
@@ -54,13 +50,13 @@ TEST_F(ReportConnectionTest, DisconnectingClosesThePreviewAndNothingConnectsAgai
     bool closedByDisconnect = false;
     bool printedAfterwards = true;
     int handlesAfterPrint = -1;
-    reporting::SetPreviewHook([&](reporting::Preview& preview) {
+    dialogs.PreviewAction = [&](reporting::Preview& preview) {
       previewed = true;
       QTest::mouseClick(frmMain->btnConnect, Qt::LeftButton);  // disconnect, preview still up
       closedByDisconnect = preview.IsClosed();
       printedAfterwards = preview.Print();
       handlesAfterPrint = OpenHandlesTo(shop);
-    });
+    };
     QTest::mouseClick(button, Qt::LeftButton);
     ASSERT_TRUE(previewed);
     EXPECT_TRUE(closedByDisconnect);
@@ -77,7 +73,7 @@ TEST_F(ReportConnectionTest, ClosingThePreviewByHandStillRestoresTheSelectedTabl
   ConnectTo("shop");
   static_cast<forms::TListBox*>(frmTables->lstTables)->SetItemIndex(1);
   frmTables->OpenSelectedTable(false);
-  reporting::SetPreviewHook([](reporting::Preview& preview) { preview.close(); });
+  dialogs.PreviewAction = [](reporting::Preview& preview) { preview.close(); };
   QTest::mouseClick(frmTables->btnPrintAllStruct, Qt::LeftButton);
   EXPECT_EQ(forms::ListItemIndex(frmTables->lstTables), 1);
   EXPECT_EQ(frmTables->tblInfo->TableName, "parts");
@@ -94,7 +90,7 @@ TEST_F(ReportConnectionTest, AliasWithoutTablesShowsNoFieldsAndHasNothingToPrint
   EXPECT_EQ(frmTables->lvDetail->topLevelItemCount(), 0) << "fields of the previous database";
 
   bool previewed = false;
-  reporting::SetPreviewHook([&](reporting::Preview&) { previewed = true; });
+  dialogs.PreviewAction = [&](reporting::Preview&) { previewed = true; };
   for (QPushButton* button : {frmTables->btnPrintAllStruct, frmTables->btnPrintThisStruct}) {
     dialogs.Boxes.clear();
     ASSERT_TRUE(button->isEnabled());

@@ -42,7 +42,6 @@ class ReportFixture : public ::testing::Test {
   }
 
   void TearDown() override {
-    reporting::SetPreviewHook({});
     DestroyWindowSet();
     data::Session::Default().CloseDatabases();
     data::Session::Default().SetRegistryPath(QString());
@@ -100,11 +99,12 @@ class ReportFixture : public ::testing::Test {
   reporting::PageModel PressPrint(QPushButton* button,
                                   const std::function<void(reporting::Preview&)>& inPreview = {}) {
     reporting::PageModel pages;
-    reporting::SetPreviewHook([&](reporting::Preview& preview) {
+    dialogs.PreviewAction = [&](reporting::Preview& preview) {
       pages = preview.Pages();
       if (inPreview) inPreview(preview);
-    });
+    };
     button->click();
+    dialogs.PreviewAction = {};  // it refers to this call's locals
     return pages;
   }
 

@@ -1,5 +1,7 @@
 #include "support/RecordingDialogs.h"
 
+#include "reporting/Preview.h"
+
 #include <QFileInfo>
 
 namespace forms {
@@ -46,6 +48,13 @@ bool RecordingDialogs::Login(const QString& alias, QString& user, QString& passw
   user = answer->User;
   password = answer->Password;
   return true;
+}
+
+void RecordingDialogs::Preview(reporting::Report& report,
+                               const reporting::PreviewOptions& options) {
+  reporting::Preview preview(report, options, options.owner);
+  if (preview.Generate() && PreviewAction) PreviewAction(preview);
+  preview.RethrowPendingFailure();
 }
 
 }  // namespace forms

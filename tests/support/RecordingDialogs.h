@@ -6,9 +6,14 @@
 #include "forms/Dialogs.h"
 
 #include <QList>
+#include <functional>
 #include <QString>
 #include <QStringList>
 #include <optional>
+
+namespace reporting {
+class Preview;
+}  // namespace reporting
 
 namespace forms {
 
@@ -38,12 +43,16 @@ class RecordingDialogs : public DialogProvider {
   // Scripted answers, used in order; nullopt (or an empty script) cancels the dialog.
   QList<std::optional<QString>> FileAnswers;
   QList<std::optional<LoginAnswer>> LoginAnswers;
+  // What the user does in a report preview: called with the generated preview, which is
+  // never shown; the preview closes when it returns. Unset: closed at once.
+  std::function<void(reporting::Preview&)> PreviewAction;
 
   void MessageBox(const QString& caption, const QString& text, MsgIcon icon) override;
   bool OpenFile(FileDialogOptions& options) override;
   bool SaveFile(FileDialogOptions& options) override;
   bool PrinterSetup(QPrinter& printer) override;
   bool Login(const QString& alias, QString& user, QString& password) override;
+  void Preview(reporting::Report& report, const reporting::PreviewOptions& options) override;
 
  private:
   bool AnswerFile(FileDialogOptions& options);

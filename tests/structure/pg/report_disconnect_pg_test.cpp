@@ -67,10 +67,6 @@ class ReportDisconnectPostgres : public ShellFixture {
     data::Session::Default().Aliases().Add(alias);
     data::Session::Default().SetLoginPrompt(pgtest::PasswordPrompt(pgtest::Server()));
   }
-  void TearDown() override {
-    reporting::SetPreviewHook({});
-    ShellFixture::TearDown();
-  }
 
   QString database;
 };
@@ -83,12 +79,12 @@ TEST_F(ReportDisconnectPostgres, DisconnectingClosesThePreviewAndNothingConnects
   bool closedByDisconnect = false;
   bool printedAfterwards = true;
   int backendsAfterPrint = -1;
-  reporting::SetPreviewHook([&](reporting::Preview& preview) {
+  dialogs.PreviewAction = [&](reporting::Preview& preview) {
     QTest::mouseClick(frmMain->btnConnect, Qt::LeftButton);  // disconnect, preview still up
     closedByDisconnect = preview.IsClosed();
     printedAfterwards = preview.Print();
     backendsAfterPrint = SettledClientBackendsOn(database);
-  });
+  };
   QTest::mouseClick(frmTables->btnPrintAllStruct, Qt::LeftButton);
   EXPECT_TRUE(closedByDisconnect);
   EXPECT_FALSE(printedAfterwards);
