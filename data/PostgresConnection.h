@@ -32,9 +32,6 @@ class PostgresConnection : public Connection {
   SqlDialect Dialect() override;
   QString ServedBy() const override;
 
-  // Links open now (tests check that streaming does not multiply them).
-  int LinkCount() const { return static_cast<int>(links_.size()); }
-
  private:
   enum class Use { Statement, Catalogue };
   std::shared_ptr<PostgresLink> IdleLink(Use use);

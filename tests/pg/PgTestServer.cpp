@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -119,6 +120,31 @@ const data::Alias& FreshDatabase() {
   maintenance->Execute(QString("CREATE DATABASE %1").arg(name).toUtf8());
   alias = AliasFor(server, name);
   return alias;
+}
+
+int ClientBackendsOn(const QString& database) {
+  const ServerInfo& server = Server();
+  const QByteArray host = server.host.toUtf8(), port = QByteArray::number(server.port),
+                   user = server.user.toUtf8(), password = server.password.toUtf8(),
+                   dbname = server.database.toUtf8();
+  const char* keys[] = {"host", "port", "user", "password", "dbname", nullptr};
+  const char* values[] = {host.constData(), port.constData(), user.constData(),
+                          password.constData(), dbname.constData(), nullptr};
+  PGconn* watcher = PQconnectdbParams(keys, values, 0);
+  int count = -1;
+  if (PQstatus(watcher) == CONNECTION_OK) {
+    const QByteArray name = database.toUtf8();
+    const char* params[] = {name.constData()};
+    PGresult* result = PQexecParams(
+        watcher,
+        "SELECT count(*) FROM pg_stat_activity WHERE datname = $1::text "
+        "AND backend_type = 'client backend'",
+        1, nullptr, params, nullptr, nullptr, 0);
+    if (PQresultStatus(result) == PGRES_TUPLES_OK) count = atoi(PQgetvalue(result, 0, 0));
+    PQclear(result);
+  }
+  PQfinish(watcher);
+  return count;
 }
 
 }  // namespace pgtest

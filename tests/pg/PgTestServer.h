@@ -53,4 +53,8 @@ std::unique_ptr<data::Connection> Connect(const data::Alias& alias);
 
 bool ServerBinariesPresent();
 
+// Client backends the server has on `database` now, seen from a connection of the test's
+// own (-1 when it cannot connect): the witness of how many connections the program holds.
+int ClientBackendsOn(const QString& database);
+
 }  // namespace pgtest

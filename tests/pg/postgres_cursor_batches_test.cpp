@@ -2,9 +2,9 @@
 // handed out. Whatever the reader's steps against those batches, every row arrives once and in
 // order, and the link is clean afterwards - read to the end, closed half read, or failed.
 #include "EngineFixture.h"
+#include "PgTestServer.h"
 
 #include "data/Exceptions.h"
-#include "data/PostgresConnection.h"
 #include "data/RowStore.h"
 
 using namespace data;
@@ -29,9 +29,9 @@ void ExpectCounting(const RowStore& rows, int count) {
   for (int i = 0; i < count; ++i) ASSERT_EQ(rows.Value(i, 0), QByteArray::number(i + 1)) << i;
 }
 
-PostgresConnection& Postgres(Connection& connection) {
-  return dynamic_cast<PostgresConnection&>(connection);
-}
+// The links the connection holds, as the server counts its client backends on the test's
+// database.
+int ServerLinks() { return pgtest::ClientBackendsOn(pgtest::FreshDatabase().Database); }
 
 TEST_F(PostgresTest, EveryRowOnceAndInOrderWhateverTheReadersSteps) {
   // Counts around the ends of the first batch, of later batches, and of read-ahead requests.
@@ -49,12 +49,12 @@ TEST_F(PostgresTest, EveryRowOnceAndInOrderWhateverTheReadersSteps) {
       ExpectCounting(rows, count);
       EXPECT_FALSE(cursor->Fetch(rows, step));
       EXPECT_EQ(rows.RowCount(), count);
-      if (links == 0) links = Postgres(*connection_).LinkCount();
+      if (links == 0) links = ServerLinks();
     }
   }
   // Each ended cursor gave its link back ready for the next statement.
   EXPECT_EQ(Scalar(*connection_, "SELECT 'next'"), "next");
-  EXPECT_EQ(Postgres(*connection_).LinkCount(), links);
+  EXPECT_EQ(ServerLinks(), links);
 }
 
 TEST_F(PostgresTest, ClosingAfterReadingFarLeavesTheLinkReady) {
@@ -71,9 +71,9 @@ TEST_F(PostgresTest, ClosingAfterReadingFarLeavesTheLinkReady) {
     EXPECT_FALSE(cursor->Fetch(rows, 700));
     // The next statement gets its own answer, not rows the closed cursor had asked for.
     EXPECT_EQ(Scalar(*connection_, "SELECT 'next'"), "next");
-    if (links == 0) links = Postgres(*connection_).LinkCount();
+    if (links == 0) links = ServerLinks();
   }
-  EXPECT_EQ(Postgres(*connection_).LinkCount(), links);
+  EXPECT_EQ(ServerLinks(), links);
 }
 
 TEST_F(PostgresTest, FailureAnywhereInTheReadAheadComesAfterTheRowsBeforeIt) {

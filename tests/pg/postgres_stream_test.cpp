@@ -174,7 +174,8 @@ TEST_F(PostgresTest, CatalogueReadsWhileAMillionRowsStreamAndCloseStopsTheQuery)
   const TableStructure structure = connection_->ReadStructure("other");
   EXPECT_EQ(structure.DefaultIndexKey, QStringList{"x"});
   EXPECT_TRUE(connection_->TableNames().contains("other"));
-  EXPECT_EQ(postgres->LinkCount(), 2);
+  // The server's witness: the stream's link and one more for the catalogue, no third.
+  EXPECT_EQ(pgtest::ClientBackendsOn(pgtest::FreshDatabase().Database), 2);
 
   cursor->Close();
   // Every row the server produced took a number from the sequence: a result read to its end
@@ -182,7 +183,7 @@ TEST_F(PostgresTest, CatalogueReadsWhileAMillionRowsStreamAndCloseStopsTheQuery)
   EXPECT_LT(Scalar(*connection_, "SELECT last_value FROM counter").toLongLong(), 1000000);
   // The link is free again: no third link for the next statement and stream.
   auto next = connection_->OpenCursor("SELECT 'again'");
-  EXPECT_EQ(postgres->LinkCount(), 2);
+  EXPECT_EQ(pgtest::ClientBackendsOn(pgtest::FreshDatabase().Database), 2);
 }
 
 TEST_F(PostgresTest, HalfReadStreamThatIsNoCursorIsCancelledNotDrained) {

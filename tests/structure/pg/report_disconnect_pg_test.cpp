@@ -8,42 +8,15 @@
 #include "structure/frmReport.h"
 
 #include <QThread>
-#include <libpq-fe.h>
 
 namespace {
 
-// Client backends the server has on the database, seen from a connection of the test's own.
-int ClientBackendsOn(const QString& database) {
-  const pgtest::ServerInfo& server = pgtest::Server();
-  const QByteArray host = server.host.toUtf8(), port = QByteArray::number(server.port),
-                   user = server.user.toUtf8(), password = server.password.toUtf8(),
-                   dbname = server.database.toUtf8();
-  const char* keys[] = {"host", "port", "user", "password", "dbname", nullptr};
-  const char* values[] = {host.constData(), port.constData(), user.constData(),
-                          password.constData(), dbname.constData(), nullptr};
-  PGconn* watcher = PQconnectdbParams(keys, values, 0);
-  int count = -1;
-  if (PQstatus(watcher) == CONNECTION_OK) {
-    const QByteArray name = database.toUtf8();
-    const char* params[] = {name.constData()};
-    PGresult* result = PQexecParams(
-        watcher,
-        "SELECT count(*) FROM pg_stat_activity WHERE datname = $1::text "
-        "AND backend_type = 'client backend'",
-        1, nullptr, params, nullptr, nullptr, 0);
-    if (PQresultStatus(result) == PGRES_TUPLES_OK) count = atoi(PQgetvalue(result, 0, 0));
-    PQclear(result);
-  }
-  PQfinish(watcher);
-  return count;
-}
-
 // A backend whose client has gone ends a moment later; a connection that is kept stays.
 int SettledClientBackendsOn(const QString& database) {
-  int count = ClientBackendsOn(database);
+  int count = pgtest::ClientBackendsOn(database);
   for (int i = 0; i < 50 && count != 0; ++i) {
     QThread::msleep(100);
-    count = ClientBackendsOn(database);
+    count = pgtest::ClientBackendsOn(database);
   }
   return count;
 }
@@ -75,7 +48,7 @@ TEST_F(ReportDisconnectPostgres, DisconnectingClosesThePreviewAndNothingConnects
   StartProgram();
   ConnectTo("pgshop");
   ASSERT_TRUE(Connected()) << dialogs.Boxes.value(0).Text.toStdString();
-  ASSERT_GE(ClientBackendsOn(database), 1);
+  ASSERT_GE(pgtest::ClientBackendsOn(database), 1);
   bool closedByDisconnect = false;
   bool printedAfterwards = true;
   int backendsAfterPrint = -1;
