@@ -6,6 +6,7 @@
 #include "data/FileName.h"
 #include "data/SampleDatabase.h"
 
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <cerrno>
 #include <cstring>
@@ -16,7 +17,10 @@
 namespace data {
 namespace {
 
-QString ConfigDirOverride() { return qEnvironmentVariable("BRODEX_CONFIG_DIR"); }
+QString XdgRegistryPath() {
+  return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+         "/brodex-sql/aliases.ini";
+}
 
 QString LineError(const QString& fileName, int line, const QString& what) {
   return QString("Error in alias file %1, line %2: %3").arg(fileName).arg(line).arg(what);
@@ -104,17 +108,15 @@ AliasRegistry::AliasRegistry(QString path, QString sampleDatabase)
     : path_(std::move(path)), sampleDatabase_(std::move(sampleDatabase)) {}
 
 QString AliasRegistry::DefaultPath() {
-  const QString dir = ConfigDirOverride();
-  if (!dir.isEmpty()) return dir + "/aliases.ini";
-  return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-         "/brodex-sql/aliases.ini";
+  const QString dir = qEnvironmentVariable("BRODEX_CONFIG_DIR");
+  return dir.isEmpty() ? XdgRegistryPath() : dir + "/aliases.ini";
 }
 
-QString AliasRegistry::DefaultSampleDatabase() {
-  const QString dir = ConfigDirOverride();
-  if (!dir.isEmpty()) return dir + "/sample.sqlite";
-  return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-         "/brodex-sql/sample.sqlite";
+QString AliasRegistry::SampleDatabaseFor(const QString& path) {
+  if (path == XdgRegistryPath())
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           "/brodex-sql/sample.sqlite";
+  return QFileInfo(path).absolutePath() + "/sample.sqlite";
 }
 
 // Reading needs no lock (the file is only ever replaced whole); creating it does, so that two

@@ -20,13 +20,15 @@ class AliasRegistry {
   // `path` is the INI file; `sampleDatabase` is where the first use puts the sample database.
   AliasRegistry(QString path, QString sampleDatabase);
 
-  // The registry file and sample database of this user (XDG config and data folders);
-  // BRODEX_CONFIG_DIR, when set, holds both instead.
+  // The registry file of this user: aliases.ini in the XDG config folder, or in the folder
+  // BRODEX_CONFIG_DIR names.
   static QString DefaultPath();
-  static QString DefaultSampleDatabase();
+  // Where the first use of the registry file at `path` builds the sample database: the XDG
+  // data folder for the user's own file; beside the file for one put anywhere else (by
+  // BRODEX_CONFIG_DIR, or by the program as tests do), so one folder holds both.
+  static QString SampleDatabaseFor(const QString& path);
 
   const QString& Path() const { return path_; }
-  const QString& SampleDatabasePath() const { return sampleDatabase_; }
 
   // Every alias, in file order. On first use (no file) creates the file with the alias
   // `Sample` and builds the sample database. Raises EDatabaseError.

@@ -7,7 +7,6 @@
 #include "data/AliasRegistry.h"
 #include "data/Exceptions.h"
 
-#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace data {
@@ -32,12 +31,8 @@ Session& Session::Default() {
 
 AliasRegistry& Session::Aliases() {
   if (!registry_) {
-    const bool custom = !registryPath_.isEmpty();
-    const QString path = custom ? registryPath_ : AliasRegistry::DefaultPath();
-    // A registry put elsewhere (tests) keeps its sample database beside it.
-    const QString sample = custom ? QFileInfo(path).absolutePath() + "/sample.sqlite"
-                                  : AliasRegistry::DefaultSampleDatabase();
-    registry_ = std::make_unique<AliasRegistry>(path, sample);
+    const QString path = registryPath_.isEmpty() ? AliasRegistry::DefaultPath() : registryPath_;
+    registry_ = std::make_unique<AliasRegistry>(path, AliasRegistry::SampleDatabaseFor(path));
   }
   return *registry_;
 }

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -238,6 +239,32 @@ TEST(AliasRegistryParse, ClusterKeysRoundTripAndBadPortListsAreNamed) {
                  EDatabaseError)
         << port;
   }
+}
+
+// One rule places the sample database: the user's own registry keeps it in the XDG data
+// folder; a registry file anywhere else (BRODEX_CONFIG_DIR, a test's folder) keeps it beside
+// itself, as an absolute path, since the alias file stores it for later runs.
+TEST(AliasRegistryLocation, SampleDatabaseFollowsTheRegistryFile) {
+  const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+  const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+  struct Case {
+    QString registry;
+    QString sample;
+  };
+  const Case cases[] = {
+      {config + "/brodex-sql/aliases.ini", data + "/brodex-sql/sample.sqlite"},
+      {"/srv/brodex/aliases.ini", "/srv/brodex/sample.sqlite"},
+      {"relative/aliases.ini", QDir::currentPath() + "/relative/sample.sqlite"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(AliasRegistry::SampleDatabaseFor(c.registry), c.sample) << c.registry.toStdString();
+
+  const QByteArray saved = qgetenv("BRODEX_CONFIG_DIR");
+  qputenv("BRODEX_CONFIG_DIR", "/srv/brodex");
+  EXPECT_EQ(AliasRegistry::DefaultPath(), "/srv/brodex/aliases.ini");
+  qunsetenv("BRODEX_CONFIG_DIR");
+  EXPECT_EQ(AliasRegistry::DefaultPath(), config + "/brodex-sql/aliases.ini");
+  if (!saved.isNull()) qputenv("BRODEX_CONFIG_DIR", saved);
 }
 
 }  // namespace
