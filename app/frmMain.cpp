@@ -67,10 +67,9 @@ TfrmMain::~TfrmMain() { delete qryMain; }
 void TfrmMain::CreateControls() {
   GroupBox1 = new QGroupBox(QStringLiteral(" BDE Aliases "), this);
   GroupBox1->setGeometry(12, 12, 177, 277);
-  auto* aliases = new forms::TListBox(GroupBox1);
-  aliases->Sorted = true;
-  aliases->SetItemHeight(13);
-  lstAliases = aliases;
+  lstAliases = new forms::TListBox(GroupBox1);
+  lstAliases->Sorted = true;
+  lstAliases->SetItemHeight(13);
   lstAliases->setGeometry(12, 24, 153, 205);
   btnConnect = new QPushButton(QStringLiteral("connect"), GroupBox1);
   btnConnect->setGeometry(12, 236, 153, 29);
@@ -151,7 +150,7 @@ void TfrmMain::SetUpFileDialogs() {
 }
 
 void TfrmMain::ConnectHandlers() {
-  auto* aliases = static_cast<forms::TListBox*>(lstAliases);
+  auto* aliases = lstAliases;
   connect(btnConnect, &QPushButton::clicked, this, Guarded([this] { btnConnectClick(); }));
   connect(aliases, &forms::TListBox::KeyPress, this,
           [this](QChar key) { Guard([this, key] { lstAliasesKeyPress(key); }); });
@@ -176,7 +175,7 @@ void TfrmMain::FormShow() {
   lstAliases->clear();
   QStringList names;
   data::Session::Default().GetAliasNames(names);
-  static_cast<forms::TListBox*>(lstAliases)->AddStrings(names);
+  lstAliases->AddStrings(names);
   CloseConnection();
   memResultSQL->clear();
   memUpdateSQL->clear();
@@ -198,7 +197,7 @@ void TfrmMain::RefreshAliasList() {
     // A box here would return with every activation; connecting reports the file's fault.
     return;
   }
-  auto* aliases = static_cast<forms::TListBox*>(lstAliases);
+  auto* aliases = lstAliases;
   const QStringList shown = ItemsOf(aliases);
   if (QSet<QString>(names.begin(), names.end()) == QSet<QString>(shown.begin(), shown.end()))
     return;

@@ -7,13 +7,13 @@
 #include "data/TextDecoding.h"
 #include "forms/Dialogs.h"
 #include "forms/TForm.h"
+#include "forms/TListBox.h"
 
 #include <map>
 
 class QAction;
 class QGroupBox;
 class QLabel;
-class QListWidget;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
@@ -28,7 +28,7 @@ class TfrmMain : public forms::TForm {
 
   // Controls, in tab order within each parent.
   QGroupBox* GroupBox1;
-  QListWidget* lstAliases;
+  forms::TListBox* lstAliases;
   QPushButton* btnConnect;
   QGroupBox* GroupBox2;
   QPlainTextEdit* memResultSQL;

@@ -9,7 +9,7 @@
 #include <QPlainTextEdit>
 
 void TfrmMain::ConnectAtStart(const QString& alias) {
-  auto* aliases = static_cast<forms::TListBox*>(lstAliases);
+  auto* aliases = lstAliases;
   const QList<QListWidgetItem*> found = aliases->findItems(alias, Qt::MatchFixedString);
   if (found.isEmpty()) throw data::EDatabaseError(QStringLiteral("Unknown alias '%1'").arg(alias));
   aliases->SetItemIndex(aliases->row(found.constFirst()));

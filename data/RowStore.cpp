@@ -13,7 +13,10 @@
 namespace data {
 namespace {
 
+// 1 MiB: one block holds thousands of typical rows, so a batch costs one allocation, while a
+// small result touches little fresh memory. A longer row gets a block of its own size.
 constexpr std::int64_t kBlockSize = 1 << 20;
+// The longest varint header: a 64-bit length in 7-bit groups takes ceil(64 / 7) = 10 bytes.
 constexpr int kMaxVarint = 10;
 
 struct Block {

@@ -16,11 +16,11 @@ SqliteDatabase::SqliteDatabase(const QString& path) {
   // No SQLITE_OPEN_CREATE: a wrong path must fail, never leave an empty database behind.
   // A file name is only ever a file name: Debian's library reads "file:" names as URIs even
   // without SQLITE_OPEN_URI, and "" or ":memory:" would open a throwaway database, so the
-  // engine only ever sees an absolute path.
+  // engine only ever sees an absolute path (made by AbsoluteFileName: QFileInfo would keep
+  // ":memory:" as it is, since Qt reads a leading colon as a resource).
   if (path.isEmpty()) throw EDBEngineError("unable to open database file");
-  // (QFileInfo would keep ":memory:" as it is: Qt reads a leading colon as a resource.)
-  // NOMUTEX: a connection is only ever used from the thread that opened it, so SQLite's
-  // per-call locking would be pure cost on every column of every row.
+  // NOMUTEX: a connection is used by one thread at a time, so SQLite's per-call locking
+  // would be pure cost on every column of every row.
   const QByteArray file = FileNameToBytes(AbsoluteFileName(path));
   const int rc = sqlite3_open_v2(file.constData(), &db_,
                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_EXRESCODE | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -100,9 +100,5 @@ QString SqliteStatement::Text(int column) const {
 }
 
 int SqliteStatement::Int(int column) const { return sqlite3_column_int(stmt_, column); }
-
-bool SqliteStatement::IsNull(int column) const {
-  return sqlite3_column_type(stmt_, column) == SQLITE_NULL;
-}
 
 }  // namespace data

@@ -51,9 +51,7 @@ class SqliteStatement {
   bool Step();
   QString Text(int column) const;
   int Int(int column) const;
-  bool IsNull(int column) const;
   void Finalize();
-  const SqliteDatabase& Database() const { return *db_; }
 
  private:
   void Prepare(const char* sql, int bytes);

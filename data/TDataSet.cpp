@@ -12,6 +12,13 @@ namespace {
 
 constexpr int kFirstBatch = 50;   // what Open reads: about one screen of the grid
 constexpr int kNextBatch = 1000;  // what a move past the fetched rows reads at least
+// Last() reads everything: in steps 16 times larger, so the cost of each call into the cursor
+// is spread over more rows.
+constexpr int kFetchAllBatch = kNextBatch * 16;
+// The most one step of a far move reads (about a million rows): a jump far ahead still
+// fetches in bounded steps, so the count always fits the cursor's int and each step's
+// read-ahead stays bounded.
+constexpr int kLargestStep = 1 << 20;
 
 }  // namespace
 
@@ -92,16 +99,10 @@ void TDataSet::Next() {
   SetCurrent(current_ + 1);
 }
 
-void TDataSet::Prior() {
-  CheckActive();
-  if (current_ > 0) SetCurrent(current_ - 1);
-  eof_ = IsEmpty();
-}
-
 void TDataSet::Last() {
   CheckActive();
   const bool fetching = cursor_ != nullptr;
-  while (cursor_) FetchRows(kNextBatch * 16);
+  while (cursor_) FetchRows(kFetchAllBatch);
   if (fetching) NotifyStateChange();
   if (!IsEmpty()) SetCurrent(rows_.RowCount() - 1);
   eof_ = true;
@@ -172,7 +173,7 @@ bool TDataSet::EnsureRow(std::int64_t record) {
   bool fetched = false;
   while (cursor_ && record >= rows_.RowCount()) {
     const std::int64_t wanted = record - rows_.RowCount() + 1;
-    FetchRows(static_cast<int>(std::clamp<std::int64_t>(wanted, kNextBatch, 1 << 20)));
+    FetchRows(static_cast<int>(std::clamp<std::int64_t>(wanted, kNextBatch, kLargestStep)));
     fetched = true;
   }
   if (fetched) NotifyStateChange();

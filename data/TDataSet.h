@@ -37,7 +37,6 @@ class TDataSet {
   bool Eof() const { return eof_; }
   void First();
   void Next();
-  void Prior();
   void Last();  // fetches everything
   // Moves to the record (clamped into the result); fetches as far as needed. Raises data change.
   void MoveTo(std::int64_t record);

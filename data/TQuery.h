@@ -14,7 +14,6 @@ class TQuery : public TDataSet {
   TQuery();
 
   QString DatabaseName;
-  QString SessionName = "Default";
   // Changing the statement closes the query first.
   TStrings SQL;
   // Colon parameters: ":name" outside quoted text is a parameter; "::" is never one (SQLite

@@ -14,9 +14,8 @@ class TStrings {
   int Count() const { return lines_.size(); }
   // Raises EStringListError "List index out of bounds (%d)" outside 0..Count()-1.
   QString Strings(int index) const;
-  // The lines joined, each followed by a line break except the last... as the engine gets it.
+  // The lines joined by line breaks (none after the last), as the engine gets them.
   QString Text() const;
-  const QStringList& Lines() const { return lines_; }
 
   // Called before every change (so a query can close and unprepare first).
   std::function<void()> OnChanging;

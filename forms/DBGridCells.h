@@ -12,6 +12,9 @@ namespace forms {
 
 // Longest text a cell lays out; a multi-megabyte memo is cut, not measured.
 inline constexpr int kCellTextLimit = 1000;
+// Longest text a cell's tooltip shows: a tooltip is a few lines under the pointer, so a long
+// value shows its start there and its whole in the BLOB panel.
+inline constexpr int kToolTipTextLimit = 200;
 
 // The text of a value as a cell shows it: character data up to its first zero byte with line
 // breaks shown as spaces, cut at `limit` characters (negative: no cut); short binary values

@@ -97,7 +97,7 @@ QVariant DBGridModel::data(const QModelIndex& index, int role) const {
   if (role == Qt::TextAlignmentRole)
     return QVariant::fromValue(DBGridCellAlignment(dataSet->Fields(index.column())->DataType()));
   if (role != Qt::DisplayRole && role != Qt::ToolTipRole) return QVariant();
-  const int limit = role == Qt::ToolTipRole ? 200 : kCellTextLimit;
+  const int limit = role == Qt::ToolTipRole ? kToolTipTextLimit : kCellTextLimit;
   const data::RowStore& rows = dataSet->Rows();
   return DBGridCellText(dataSet->Fields(index.column())->DataType(),
                         rows.Value(index.row(), index.column()),

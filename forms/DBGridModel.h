@@ -26,8 +26,6 @@ class DBGridModel : public QAbstractTableModel {
   // Follows this dataset's notifications from now on; null shows nothing.
   void SetDataSet(data::TDataSet* dataSet);
   data::TDataSet* DataSet() const { return link_.DataSet(); }
-  // True while the dataset is open: a closed dataset shows no rows and no columns.
-  bool Showing() const { return showing_; }
 
   // The row the indicator marks: the dataset's current record.
   int CurrentRow() const { return currentRow_; }

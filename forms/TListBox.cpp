@@ -63,8 +63,6 @@ void TListBox::SetItemIndex(int index) {
   setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
 }
 
-QString TListBox::Items(int index) const { return ListItem(this, index); }
-
 void TListBox::Clear() { clear(); }
 
 void TListBox::AddStrings(const QStringList& lines) {

@@ -23,8 +23,6 @@ class TListBox : public QListWidget {
   int ItemIndex() const;
   // Selects a row (-1: none) without raising Click.
   void SetItemIndex(int index);
-  // Raises EStringListError "List index out of bounds (%d)" outside the items.
-  QString Items(int index) const;
   void Clear();
   void AddStrings(const QStringList& lines);
 

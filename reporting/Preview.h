@@ -51,7 +51,6 @@ class Preview : public QWidget {
   void NextPage() { ShowPage(current_ + 1); }
   void LastPage() { ShowPage(PageCount()); }
   void SetZoom(Zoom zoom);
-  Zoom CurrentZoom() const { return zoom_; }
   double PixelsPerMm() const;
 
   // Generates the report again from its start and sends it to the printer. False when it did

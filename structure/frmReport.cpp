@@ -30,12 +30,7 @@ using std::placeholders::_2;
 
 // Selects a position of the table list the way the program sets a selection: no click event.
 void SelectTablePosition(int position) {
-  if (auto* list = qobject_cast<forms::TListBox*>(frmTables->lstTables)) {
-    list->SetItemIndex(position);
-    return;
-  }
-  const QSignalBlocker quiet(frmTables->lstTables);
-  frmTables->lstTables->setCurrentRow(position);
+  frmTables->lstTables->SetItemIndex(position);
 }
 
 data::TTable* tblInfo() { return frmTables->tblInfo; }

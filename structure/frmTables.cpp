@@ -42,7 +42,7 @@ constexpr int kDetailFirstWidth = 328;
 
 }  // namespace
 
-TfrmTables::TfrmTables(QListWidget* aliasList, QWidget* parent)
+TfrmTables::TfrmTables(forms::TListBox* aliasList, QWidget* parent)
     : forms::TForm(parent), tblInfo(new data::TTable), lstAliases(aliasList) {
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowMinMaxButtonsHint);
@@ -54,7 +54,7 @@ TfrmTables::TfrmTables(QListWidget* aliasList, QWidget* parent)
   // Assistive technology reads the two lists by these names; the rest by their captions.
   lstTables->setAccessibleName(QStringLiteral("Tables"));
   lvDetail->setAccessibleName(QStringLiteral("Fields of the table"));
-  connect(static_cast<forms::TListBox*>(lstTables), &forms::TListBox::Click, this,
+  connect(lstTables, &forms::TListBox::Click, this,
           Guarded([this] { lstTablesClick(); }));
   connect(chkOnTop, &QCheckBox::toggled, this, Guarded([this] { chkOnTopClick(); }));
   connect(BitBtn2, &QPushButton::clicked, this, Guarded([this] { BitBtn2Click(); }));
@@ -86,9 +86,8 @@ void TfrmTables::CreateControls() {
   Splitter1 = new QSplitter(Qt::Horizontal, panTables);
   Splitter1->setHandleWidth(3);
   Splitter1->setChildrenCollapsible(false);
-  auto* tables = new forms::TListBox(Splitter1);
-  tables->SetItemHeight(13);
-  lstTables = tables;
+  lstTables = new forms::TListBox(Splitter1);
+  lstTables->SetItemHeight(13);
   lvDetail = new QTreeWidget(Splitter1);
   CreateDetailColumns();
   Splitter1->setStretchFactor(1, 1);
@@ -150,7 +149,7 @@ void TfrmTables::FormShow() {
     lvDetail->clear();
     return;
   }
-  static_cast<forms::TListBox*>(lstTables)->SetItemIndex(0);
+  lstTables->SetItemIndex(0);
   OpenSelectedTable(false);
   btnPrintAllStruct->setEnabled(ReportsAvailable);
   btnPrintThisStruct->setEnabled(ReportsAvailable);

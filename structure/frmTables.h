@@ -5,6 +5,7 @@
 
 #include "data/TTable.h"
 #include "forms/TForm.h"
+#include "forms/TListBox.h"
 
 #include <QIcon>
 #include <QList>
@@ -13,7 +14,6 @@
 class QCheckBox;
 class QFrame;
 class QLabel;
-class QListWidget;
 class QPushButton;
 class QSplitter;
 class QTreeWidget;
@@ -28,12 +28,12 @@ class TfrmTables : public forms::TForm {
  public:
   // `aliasList` is the main window's alias list (frmMain's lstAliases): while connected, its
   // selected item is the connected alias, read as the database name of every table opened.
-  explicit TfrmTables(QListWidget* aliasList, QWidget* parent = nullptr);
+  explicit TfrmTables(forms::TListBox* aliasList, QWidget* parent = nullptr);
   ~TfrmTables() override;
 
   QFrame* panTables;
   QLabel* Panel2;
-  QListWidget* lstTables;
+  forms::TListBox* lstTables;
   QSplitter* Splitter1;
   QTreeWidget* lvDetail;
   QFrame* Panel1;
@@ -43,7 +43,7 @@ class TfrmTables : public forms::TForm {
   QCheckBox* chkOnTop;
   QList<QIcon> ImageList1;
   data::TTable* tblInfo;
-  QListWidget* lstAliases;  // frmMain's, never owned
+  forms::TListBox* lstAliases;  // frmMain's, never owned
 
   void FormCreate();
   void lstTablesClick();

@@ -33,12 +33,7 @@ void TfrmTables::btnPrintAllStructClick() {
   // again.
   if (frmReport->PreviewClosedByDisconnect()) return;
   // The report walked the selection through the list; put it back and show that table again.
-  if (auto* list = qobject_cast<forms::TListBox*>(lstTables)) {
-    list->SetItemIndex(selected);
-  } else {
-    const QSignalBlocker quiet(lstTables);
-    lstTables->setCurrentRow(selected);
-  }
+  lstTables->SetItemIndex(selected);
   OpenSelectedTable(false);
 }
 

@@ -1,6 +1,7 @@
-// A dialog provider for tests: records every message box and every dialog request, answers
-// file and login dialogs from a script, and never opens a window or a modal loop.
-// Install it with SetDialogs(&recorder); it removes itself when destroyed.
+// A dialog provider for tests (and the screenshot tool): records every message box and every
+// dialog request, answers file and login dialogs from a script, runs a report preview without
+// showing it, and never opens a window or a modal loop. It is the provider while it lives:
+// made, it installs itself; destroyed, it restores the real dialogs.
 #pragma once
 
 #include "forms/Dialogs.h"
