@@ -1,6 +1,7 @@
 // SQL text files: line-break normalisation, reading with the editor's capacity, atomic saving.
 #include "app/SqlTextFile.h"
 
+#include "data/ErrorTexts.h"
 #include "data/Exceptions.h"
 
 #include <QFile>
@@ -27,11 +28,11 @@ data::DecodedText EditorTextFromNormalised(QByteArray text) {
 }
 
 [[noreturn]] void RaiseCannotOpen(const QString& fileName) {
-  throw data::EFOpenError(QStringLiteral("Cannot open file %1").arg(fileName));
+  throw data::EFOpenError(data::CannotOpenFile(fileName));
 }
 
 [[noreturn]] void RaiseCannotCreate(const QString& fileName) {
-  throw data::EFCreateError(QStringLiteral("Cannot create file %1").arg(fileName));
+  throw data::EFCreateError(data::CannotCreateFile(fileName));
 }
 
 [[noreturn]] void RaiseTooLong() {

@@ -2,6 +2,7 @@
 // text file to load. Both go the way a user's own action goes, so their failures show in
 // the same boxes.
 #include "app/frmMain.h"
+#include "data/ErrorTexts.h"
 #include "data/Exceptions.h"
 #include "forms/TListBox.h"
 
@@ -11,7 +12,7 @@
 void TfrmMain::ConnectAtStart(const QString& alias) {
   auto* aliases = lstAliases;
   const QList<QListWidgetItem*> found = aliases->findItems(alias, Qt::MatchFixedString);
-  if (found.isEmpty()) throw data::EDatabaseError(QStringLiteral("Unknown alias '%1'").arg(alias));
+  if (found.isEmpty()) throw data::EDatabaseError(data::UnknownAlias(alias));
   aliases->SetItemIndex(aliases->row(found.constFirst()));
   lstAliasesKeyPress(QChar(13));
 }

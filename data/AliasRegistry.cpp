@@ -1,6 +1,7 @@
 #include "data/AliasRegistry.h"
 
 #include "data/AliasPorts.h"
+#include "data/ErrorTexts.h"
 #include "data/Exceptions.h"
 #include "data/FileLock.h"
 #include "data/FileName.h"
@@ -97,7 +98,7 @@ void WriteAll(int fd, const QByteArray& bytes, const QString& path) {
   while (done < bytes.size()) {
     const ssize_t n = ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) throw EFCreateError(QString("Cannot create file %1").arg(path));
+    if (n <= 0) throw EFCreateError(CannotCreateFile(path));
     done += n;
   }
 }
@@ -134,7 +135,7 @@ QList<Alias> AliasRegistry::LoadLocked() {
 
 QList<Alias> AliasRegistry::Read() {
   QByteArray contents;
-  if (!ReadAll(path_, &contents)) throw EFOpenError(QString("Cannot open file %1").arg(path_));
+  if (!ReadAll(path_, &contents)) throw EFOpenError(CannotOpenFile(path_));
   return Parse(contents, path_);
 }
 
@@ -142,7 +143,7 @@ QList<Alias> AliasRegistry::Read() {
 // lock on it would be a lock on a file that is about to be gone.
 FileLock AliasRegistry::Lock() {
   if (!MakeFolders(FileNameToBytes(FolderOf(path_))))
-    throw EFCreateError(QString("Cannot create file %1").arg(path_));
+    throw EFCreateError(CannotCreateFile(path_));
   return FileLock(FileNameToBytes(path_ + ".lock"));
 }
 
@@ -155,7 +156,7 @@ QStringList AliasRegistry::Names() {
 Alias AliasRegistry::Find(const QString& name) {
   for (const Alias& alias : Load())
     if (alias.Name.compare(name, Qt::CaseInsensitive) == 0) return alias;
-  throw EDatabaseError(QString("Unknown alias '%1'").arg(name));
+  throw EDatabaseError(UnknownAlias(name));
 }
 
 void AliasRegistry::Add(const Alias& alias) {
@@ -183,7 +184,7 @@ void AliasRegistry::Remove(const QString& name) {
   QList<Alias> aliases = LoadLocked();
   const qsizetype before = aliases.size();
   aliases.removeIf([&](const Alias& a) { return a.Name.compare(name, Qt::CaseInsensitive) == 0; });
-  if (aliases.size() == before) throw EDatabaseError(QString("Unknown alias '%1'").arg(name));
+  if (aliases.size() == before) throw EDatabaseError(UnknownAlias(name));
   Save(aliases);
 }
 
@@ -261,14 +262,14 @@ void AliasRegistry::CreateWithSample() {
 // crash or a full disk never leaves a half-written registry.
 void AliasRegistry::Save(const QList<Alias>& aliases) {
   const QString dir = FolderOf(path_);
-  if (!MakeFolders(FileNameToBytes(dir))) throw EFCreateError(QString("Cannot create file %1").arg(path_));
+  if (!MakeFolders(FileNameToBytes(dir))) throw EFCreateError(CannotCreateFile(path_));
   QByteArray tmpl = FileNameToBytes(dir + "/.aliases.ini.XXXXXX");
   const int fd = ::mkstemp(tmpl.data());
-  if (fd < 0) throw EFCreateError(QString("Cannot create file %1").arg(path_));
+  if (fd < 0) throw EFCreateError(CannotCreateFile(path_));
   try {
     ::fchmod(fd, S_IRUSR | S_IWUSR);
     WriteAll(fd, Format(aliases), path_);
-    if (::fsync(fd) != 0) throw EFCreateError(QString("Cannot create file %1").arg(path_));
+    if (::fsync(fd) != 0) throw EFCreateError(CannotCreateFile(path_));
   } catch (...) {
     ::close(fd);
     ::unlink(tmpl.constData());
@@ -277,7 +278,7 @@ void AliasRegistry::Save(const QList<Alias>& aliases) {
   ::close(fd);
   if (::rename(tmpl.constData(), FileNameToBytes(path_).constData()) != 0) {
     ::unlink(tmpl.constData());
-    throw EFCreateError(QString("Cannot create file %1").arg(path_));
+    throw EFCreateError(CannotCreateFile(path_));
   }
 }
 

@@ -1,5 +1,6 @@
 #include "data/FileLock.h"
 
+#include "data/ErrorTexts.h"
 #include "data/Exceptions.h"
 #include "data/FileName.h"
 
@@ -13,11 +14,11 @@ namespace data {
 FileLock::FileLock(const QByteArray& lockFile) {
   fd_ = ::open(lockFile.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   if (fd_ < 0)
-    throw EFCreateError(QString("Cannot create file %1").arg(FileNameFromBytes(lockFile)));
+    throw EFCreateError(CannotCreateFile(FileNameFromBytes(lockFile)));
   while (::flock(fd_, LOCK_EX) != 0) {
     if (errno == EINTR) continue;
     ::close(fd_);
-    throw EFCreateError(QString("Cannot create file %1").arg(FileNameFromBytes(lockFile)));
+    throw EFCreateError(CannotCreateFile(FileNameFromBytes(lockFile)));
   }
 }
 

@@ -1,5 +1,6 @@
 #include "data/NewSqliteDatabase.h"
 
+#include "data/ErrorTexts.h"
 #include "data/Exceptions.h"
 #include "data/FileName.h"
 
@@ -11,7 +12,7 @@ namespace data {
 namespace {
 
 [[noreturn]] void CannotCreate(const QString& path, const QString& reason) {
-  throw EFCreateError(QStringLiteral("Cannot create file %1: %2").arg(path, reason));
+  throw EFCreateError(CannotCreateFile(path) + QStringLiteral(": ") + reason);
 }
 
 }  // namespace

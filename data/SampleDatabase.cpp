@@ -1,5 +1,6 @@
 #include "data/SampleDatabase.h"
 
+#include "data/ErrorTexts.h"
 #include "data/Exceptions.h"
 #include "data/FileName.h"
 
@@ -16,12 +17,12 @@ namespace {
 QByteArray SampleScript() {
   QFile script(":/brodex/sample.sql");
   if (!script.open(QIODevice::ReadOnly))
-    throw EFOpenError(QString("Cannot open file %1").arg(script.fileName()));
+    throw EFOpenError(CannotOpenFile(script.fileName()));
   return script.readAll();
 }
 
 [[noreturn]] void RaiseCannotCreate(const QString& path) {
-  throw EFCreateError(QString("Cannot create file %1").arg(path));
+  throw EFCreateError(CannotCreateFile(path));
 }
 
 bool Exists(const QByteArray& name) {

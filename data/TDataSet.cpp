@@ -2,6 +2,7 @@
 // larger batches. Fetched rows stay in the row store, so moving back never refetches.
 #include "data/TDataSet.h"
 
+#include "data/ErrorTexts.h"
 #include "data/Exceptions.h"
 #include "data/TDataSource.h"
 
@@ -72,7 +73,7 @@ void TDataSet::Close() {
 
 TField* TDataSet::Fields(int index) const {
   if (index < 0 || index >= FieldCount())
-    throw EDatabaseError(QString("List index out of bounds (%1)").arg(index));
+    throw EDatabaseError(ListIndexOutOfBounds(index));
   return fields_[static_cast<std::size_t>(index)].get();
 }
 

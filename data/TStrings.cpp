@@ -1,6 +1,7 @@
 // The statement list of a query: every change is announced first, so the owner can close.
 #include "data/TStrings.h"
 
+#include "data/ErrorTexts.h"
 #include "data/Exceptions.h"
 
 namespace data {
@@ -17,7 +18,7 @@ void TStrings::Add(const QString& line) {
 
 QString TStrings::Strings(int index) const {
   if (index < 0 || index >= lines_.size())
-    throw EStringListError(QString("List index out of bounds (%1)").arg(index));
+    throw EStringListError(ListIndexOutOfBounds(index));
   return lines_[index];
 }
 

@@ -2,6 +2,7 @@
 // opening reads the catalogue and no row at all.
 #include "data/TTable.h"
 
+#include "data/ErrorTexts.h"
 #include "data/Exceptions.h"
 #include "data/Session.h"
 
@@ -9,7 +10,7 @@ namespace data {
 
 const IndexDef& TIndexDefs::Items(int index) const {
   if (index < 0 || index >= items_.size())
-    throw EDatabaseError(QString("List index out of bounds (%1)").arg(index));
+    throw EDatabaseError(ListIndexOutOfBounds(index));
   return items_[index];
 }
 

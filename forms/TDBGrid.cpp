@@ -2,6 +2,7 @@
 // dataset's current record in step, and guards every dataset call it makes from Qt's own code.
 #include "forms/TDBGrid.h"
 
+#include "data/ErrorTexts.h"
 #include "data/Exceptions.h"
 #include "data/TDataSet.h"
 #include "data/TDataSource.h"
@@ -61,7 +62,7 @@ int TDBGrid::FieldCount() const {
 data::TField* TDBGrid::Fields(int index) const {
   const data::TDataSet* dataSet = model_->DataSet();
   if (dataSet == nullptr)
-    throw data::EDatabaseError(QStringLiteral("List index out of bounds (%1)").arg(index));
+    throw data::EDatabaseError(data::ListIndexOutOfBounds(index));
   return dataSet->Fields(index);  // a closed dataset has no fields and raises the same
 }
 

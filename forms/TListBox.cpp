@@ -1,5 +1,6 @@
 #include "forms/TListBox.h"
 
+#include "data/ErrorTexts.h"
 #include "data/Exceptions.h"
 
 #include <QKeyEvent>
@@ -36,7 +37,7 @@ int ListItemIndex(const QListWidget* list) {
 
 QString ListItem(const QListWidget* list, int index) {
   if (index < 0 || index >= list->count()) {
-    throw data::EStringListError(QStringLiteral("List index out of bounds (%1)").arg(index));
+    throw data::EStringListError(data::ListIndexOutOfBounds(index));
   }
   return list->item(index)->text();
 }
