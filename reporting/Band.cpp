@@ -42,14 +42,14 @@ namespace {
 // it limits no neighbour's room.
 FlowBox NominalBox(Element& element) {
   FlowBox box;
-  box.left = element.Centered ? -1 : element.Left;
+  box.left = element.Centred ? -1 : element.Left;
   box.right = box.left;
   box.top = element.Top;
   box.nominalBottom = element.Top + element.NominalHeight();
   box.bottom = box.nominalBottom;
   const auto* shape = dynamic_cast<const Shape*>(&element);
   box.container = shape && shape->Kind == ShapeKind::Rectangle;
-  if (shape && !element.Centered) box.right = element.Left + shape->Width;
+  if (shape && !element.Centred) box.right = element.Left + shape->Width;
   return box;
 }
 

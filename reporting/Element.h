@@ -29,7 +29,7 @@ class Element {
   QString Name;
   double Left;            // mm within the band
   double Top;             // mm within the band
-  bool Centered = false;  // centred across the band's width, whatever Left says
+  bool Centred = false;  // centred across the band's width, whatever Left says
 
   virtual void Print(const PrintContext& context) = 0;
   // mm: the height of the element's place in the layout, before anything is printed in it.
@@ -38,7 +38,7 @@ class Element {
  protected:
   // The element's left edge on the paper for a box of the given width.
   double PaperLeft(const PrintContext& context, double width) const {
-    return context.bandLeft + (Centered ? (context.bandWidth - width) / 2 : Left);
+    return context.bandLeft + (Centred ? (context.bandWidth - width) / 2 : Left);
   }
 };
 

@@ -44,7 +44,7 @@ Label::TextBlock Label::LayOutFixedBox(const QString& text, const PrintContext& 
   block.alignment = TextAlignment;
   block.width = FixedWidth;
   // A stretching box that reaches past the band's right edge wraps inside the band.
-  if (Stretch && !Centered)
+  if (Stretch && !Centred)
     block.width = std::max(kLeastRoom, std::min(FixedWidth, context.bandWidth - Left));
   block.lines = measure.WrapMm(text, block.width);
   if (Stretch) {
@@ -66,7 +66,7 @@ Label::TextBlock Label::LayOutSizedToText(const QString& text, const PrintContex
   block.lines = {text};
   if (!Stretch) return block;
   const double room =
-      std::max(kLeastRoom, Centered ? context.bandWidth : context.roomToTheRight);
+      std::max(kLeastRoom, Centred ? context.bandWidth : context.roomToTheRight);
   if (block.width <= room + kTolerance && !HasLineBreak(text)) return block;
   const double wrapWidth = std::max(kLeastRoom, room - kWrapGap);
   block.lines = measure.WrapMm(text, wrapWidth);
@@ -74,7 +74,7 @@ Label::TextBlock Label::LayOutSizedToText(const QString& text, const PrintContex
   for (const QString& line : std::as_const(block.lines))
     block.width = std::max(block.width, std::min(wrapWidth, measure.WidthMm(line)));
   block.height = block.lines.size() * measure.LineHeightMm();
-  if (Centered) block.alignment = Qt::AlignHCenter;
+  if (Centred) block.alignment = Qt::AlignHCenter;
   return block;
 }
 

@@ -23,7 +23,7 @@ Label* Transparent(Label* label) {
 }
 
 Label* Centred(Label* label) {
-  label->Centered = true;
+  label->Centred = true;
   return label;
 }
 

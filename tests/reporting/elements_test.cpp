@@ -72,10 +72,10 @@ TEST(Elements, LabelSizedToTextAndCentredAcrossTheBand) {
   OneBand fixture;
   Label* left = fixture.band->AddLabel("left", 7, 1, "Left text");
   Label* centred = fixture.band->AddLabel("centred", 99, 3, "Centred text", QFont("Times New Roman", 12));
-  centred->Centered = true;
+  centred->Centred = true;
   Label* boxed = fixture.band->AddLabel("boxed", 0, 5, "In box");
   boxed->SetFixedBox(50, 6, Qt::AlignHCenter);
-  boxed->Centered = true;
+  boxed->Centred = true;
   const Page page = fixture.Generate();
   std::map<QString, TextItem> byName;
   for (const TextItem& t : ItemsOf<TextItem>(page)) byName[t.element] = t;
