@@ -1,4 +1,4 @@
-#include "data/PostgresCatalog.h"
+#include "data/PostgresCatalogue.h"
 
 #include "data/Exceptions.h"
 #include "data/PostgresTypes.h"

@@ -1,7 +1,7 @@
 #include "data/PostgresConnection.h"
 
 #include "data/Exceptions.h"
-#include "data/PostgresCatalog.h"
+#include "data/PostgresCatalogue.h"
 #include "data/PostgresCursor.h"
 #include "data/PostgresDescribe.h"
 #include "data/PostgresServerCursor.h"
