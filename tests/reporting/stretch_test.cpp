@@ -84,7 +84,7 @@ TEST(Stretch, TextsThatFitPrintExactlyAsWithoutStretching) {
     fixture.Add("options", 90.0, 1.1, "Options:");
     Label* centred = fixture.Add("centred", 0, 5.5, "Index Definitions");
     centred->SetFixedBox(77.8, 5.3, Qt::AlignHCenter);
-    centred->Centered = true;
+    centred->Centred = true;
     fixture.Add("transparent", 105.8, 1.1, "Primary   Unique")->Transparent = true;
     for (const auto& element : fixture.row->Elements())
       static_cast<Label*>(element.get())->Stretch = stretch;
