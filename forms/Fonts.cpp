@@ -4,6 +4,7 @@
 
 namespace forms {
 
+// Each name the layouts use, mapped to installed faces of the same widths, the closest first.
 void InstallFontSubstitutes() {
   const QStringList sans{"Liberation Sans", "Arimo", "DejaVu Sans"};
   QFont::insertSubstitutions("MS Sans Serif", sans);

@@ -1,5 +1,7 @@
-// The windows are laid out for the classic Windows faces. Their metric-compatible Liberation
-// twins stand in for them here, so captions fit the pixel layouts as designed.
+// The faces the window and report layouts were drawn for, by the names the layouts use: a
+// small sans-serif dialog face ("MS Sans Serif"), "Arial", "Times New Roman" and a
+// fixed-pitch face ("FixedSys"). Installed faces with the same metrics (Liberation Sans,
+// Serif and Mono) stand in for them, so captions fit the pixel layouts as drawn.
 #pragma once
 
 #include <QFont>
