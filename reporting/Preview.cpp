@@ -58,8 +58,8 @@ void Preview::CreateControls() {
   addButton("btnWholePage", tr("Whole Page"), [this] { SetZoom(Zoom::WholePage); });
   btnPrint_ = addButton("btnPrint", tr("&Print..."), [this] { Print(); });
   btnPrint_->setEnabled(options_.printer != nullptr);
-  addButton("btnSavePdf", tr("Save as PDF..."), [this] { SaveAsPdfClick(); })
-      ->setEnabled(static_cast<bool>(options_.choosePdfFile));
+  btnSavePdf_ = addButton("btnSavePdf", tr("Save as PDF..."), [this] { SaveAsPdfClick(); });
+  btnSavePdf_->setEnabled(static_cast<bool>(options_.choosePdfFile));
   addButton("btnClose", tr("&Close"), [this] { close(); });
   toolbar->addStretch();
   labPage_ = new QLabel(this);
@@ -114,6 +114,7 @@ void Preview::SetBusy(bool busy) {
   for (QPushButton* button : std::as_const(buttons_))
     if (button->objectName() != QLatin1String("btnClose")) button->setEnabled(!busy);
   if (!options_.printer) btnPrint_->setEnabled(false);
+  if (!options_.choosePdfFile) btnSavePdf_->setEnabled(false);
   if (!busy) labStatus_->setText(model_.title);  // the run's page count is no news any more
 }
 

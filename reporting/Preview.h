@@ -92,6 +92,7 @@ class Preview : public QWidget {
   QLabel* pageView_ = nullptr;
   QList<QPushButton*> buttons_;
   QPushButton* btnPrint_ = nullptr;
+  QPushButton* btnSavePdf_ = nullptr;
 };
 
 // Runs a generation and shows its preview; returns when the preview window closes. A failure
