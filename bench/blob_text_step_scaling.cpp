@@ -4,11 +4,11 @@
 // size of the value must hardly show (the hex page's copy of the bytes is all that grows).
 #include "sqlite_support.h"
 
-#include "app/Startup.h"
 #include "app/frmMain.h"
-#include "support/RecordingDialogs.h"
+#include "app/Startup.h"
 #include "forms/TDBGrid.h"
 #include "results/frmOutput.h"
+#include "support/RecordingDialogs.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -3,11 +3,11 @@
 // grid asks for rows only as it scrolls, so the size of the result must not show.
 #include "sqlite_support.h"
 
-#include "app/Startup.h"
 #include "app/frmMain.h"
-#include "support/RecordingDialogs.h"
+#include "app/Startup.h"
 #include "forms/TDBGrid.h"
 #include "results/frmOutput.h"
+#include "support/RecordingDialogs.h"
 
 #include <QApplication>
 #include <QImage>

@@ -8,8 +8,8 @@
 #include "data/TextDecoding.h"
 #include "data/TField.h"
 #include "forms/TDBGrid.h"
-#include "results/BlobTextView.h"
 #include "hexdump/HexDump.h"
+#include "results/BlobTextView.h"
 
 #include <QCheckBox>
 #include <QFrame>

@@ -2,18 +2,18 @@
 // registry, so their look can be checked by eye. Dialogs are recorded, never shown.
 // To add a window: add one line to the table in Shots(); entries run in order, each
 // preparing the state it needs from the state the previous ones left.
-#include "app/Startup.h"
 #include "app/frmMain.h"
+#include "app/Startup.h"
 #include "data/Session.h"
 #include "forms/Application.h"
 #include "forms/Fonts.h"
 #include "forms/ProgramIcon.h"
-#include "support/RecordingDialogs.h"
 #include "forms/TDBGrid.h"
 #include "forms/TListBox.h"
 #include "forms/TQApplication.h"
 #include "results/frmOutput.h"
 #include "structure/frmTables.h"
+#include "support/RecordingDialogs.h"
 
 #include <QCheckBox>
 #include <QDir>

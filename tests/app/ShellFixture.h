@@ -3,15 +3,15 @@
 // Message boxes and dialogs are recorded, never shown.
 #pragma once
 
-#include "app/Startup.h"
 #include "app/frmMain.h"
+#include "app/Startup.h"
 #include "data/AliasRegistry.h"
 #include "data/Session.h"
 #include "data/TQuery.h"
 #include "forms/Application.h"
-#include "support/RecordingDialogs.h"
 #include "forms/TListBox.h"
 #include "structure/frmTables.h"
+#include "support/RecordingDialogs.h"
 
 #include <QApplication>
 #include <QListWidget>

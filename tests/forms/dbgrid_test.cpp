@@ -6,8 +6,8 @@
 #include "data/TDataSource.h"
 #include "data/TQuery.h"
 #include "forms/DBGridModel.h"
-#include "support/RecordingDialogs.h"
 #include "forms/TDBGrid.h"
+#include "support/RecordingDialogs.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -2,8 +2,8 @@
 // the cancel button and the stay-on-top style.
 #include "data/Exceptions.h"
 #include "forms/Application.h"
-#include "support/RecordingDialogs.h"
 #include "forms/TForm.h"
+#include "support/RecordingDialogs.h"
 
 #include <QApplication>
 #include <QLineEdit>

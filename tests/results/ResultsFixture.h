@@ -4,16 +4,16 @@
 // frmMain's query is pointed at it as a connection would; dialogs are recorded, never shown.
 #pragma once
 
-#include "app/Startup.h"
 #include "app/frmMain.h"
+#include "app/Startup.h"
 #include "data/Alias.h"
 #include "data/AliasRegistry.h"
 #include "data/Session.h"
 #include "data/TQuery.h"
 #include "forms/Application.h"
-#include "support/RecordingDialogs.h"
 #include "forms/TDBGrid.h"
 #include "results/frmOutput.h"
+#include "support/RecordingDialogs.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>

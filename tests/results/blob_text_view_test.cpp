@@ -2,8 +2,8 @@
 // lays out long lines, and a huge one-line memo in the results window end to end.
 #include "ResultsFixture.h"
 
-#include "results/BlobTextView.h"
 #include "hexdump/HexDump.h"
+#include "results/BlobTextView.h"
 
 #include <QCheckBox>
 #include <QTabWidget>

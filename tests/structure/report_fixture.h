@@ -3,16 +3,16 @@
 // recorded; the program's printer writes to a PDF file in the test's folder.
 #pragma once
 
-#include "app/Startup.h"
 #include "app/frmMain.h"
+#include "app/Startup.h"
 #include "data/AliasRegistry.h"
 #include "data/Session.h"
 #include "forms/Dialogs.h"
-#include "support/RecordingDialogs.h"
 #include "forms/TListBox.h"
 #include "reporting/Preview.h"
 #include "structure/frmReport.h"
 #include "structure/frmTables.h"
+#include "support/RecordingDialogs.h"
 
 #include <QFile>
 #include <QListWidget>
