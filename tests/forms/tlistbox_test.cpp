@@ -68,10 +68,10 @@ TEST_F(TListBoxTest, ReturnAndDoubleClickReachTheirEvents) {
 }
 
 TEST_F(TListBoxTest, ItemsOutsideTheListRaiseTheListIndexError) {
-  EXPECT_EQ(list.Items(1), "beta");
+  EXPECT_EQ(forms::ListItem(&list, 1), "beta");
   for (int index : {-1, 3}) {
     try {
-      list.Items(index);
+      forms::ListItem(&list, index);
       ADD_FAILURE() << "no failure for " << index;
     } catch (const data::EStringListError& e) {
       EXPECT_EQ(e.Message, QString("List index out of bounds (%1)").arg(index));
@@ -91,7 +91,7 @@ TEST(TListBoxSorting, SortedListOrdersCaseInsensitivelyAndKeepsTheSelection) {
   QStringList shown;
   for (int i = 0; i < list.count(); ++i) shown << list.item(i)->text();
   EXPECT_EQ(shown, QStringList({"alpha", "Beta", "DBDEMOS", "sample", "Zeta"}));
-  EXPECT_EQ(list.Items(list.ItemIndex()), "sample");
+  EXPECT_EQ(forms::ListItem(&list, list.ItemIndex()), "sample");
 }
 
 }  // namespace
