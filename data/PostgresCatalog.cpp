@@ -1,9 +1,8 @@
 #include "data/PostgresCatalog.h"
 
+#include "data/CatalogueOrder.h"
 #include "data/Exceptions.h"
 #include "data/PostgresTypes.h"
-
-#include <algorithm>
 
 namespace data {
 
@@ -75,11 +74,6 @@ bool Flag(const PGresult* result, int row, int column) {
   return PQgetvalue(result, row, column)[0] == 't';
 }
 
-bool CaseInsensitiveLess(const QString& a, const QString& b) {
-  const int order = a.compare(b, Qt::CaseInsensitive);
-  return order != 0 ? order < 0 : a < b;
-}
-
 QByteArray ResolveTable(PostgresLink& link, const QString& tableName) {
   PgResult found = link.ExecParams(kResolveSql.constData(), {tableName.toUtf8()});
   if (PQntuples(found.get()) == 0) {
@@ -137,12 +131,7 @@ QList<IndexDef> ReadIndexes(PostgresLink& link, const QByteArray& oid) {
     indexes.append(IndexFromRows(rows.get(), first, end));
     first = end;
   }
-  std::stable_sort(indexes.begin(), indexes.end(), [](const IndexDef& a, const IndexDef& b) {
-    const bool aPrimary = a.Options.testFlag(IndexOption::Primary);
-    const bool bPrimary = b.Options.testFlag(IndexOption::Primary);
-    if (aPrimary != bPrimary) return aPrimary;
-    return CaseInsensitiveLess(a.Name, b.Name);
-  });
+  SortIndexesPrimaryFirstThenByName(indexes);
   return indexes;
 }
 
@@ -155,7 +144,7 @@ QStringList ReadPostgresTableNames(PostgresLink& link) {
     const QString table = Text(rows.get(), row, 1);
     names << (Flag(rows.get(), row, 2) ? table : Text(rows.get(), row, 0) + '.' + table);
   }
-  std::sort(names.begin(), names.end(), CaseInsensitiveLess);
+  SortCatalogueNames(names);
   return names;
 }
 
