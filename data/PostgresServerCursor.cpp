@@ -12,16 +12,20 @@ namespace {
 // large enough that the statement's own cost stays a small part of the time.
 constexpr int kFirstBatch = 64;
 constexpr int kBatch = 512;
-constexpr char kFetchBatch[] = "FETCH FORWARD 512 FROM brodex_cursor;";
 // Reading ahead starts once the reader has gone past a few screens of the grid, so closing a
 // result looked at briefly has nothing on its way to read first.
 constexpr int kReadAheadAfter = 8;
 // Batches one request may ask for: what a close reads at most before its COMMIT.
 constexpr int kMaxRequest = 4;
 
-PgResult FetchRows(PostgresLink& link, int rows) {
-  return link.Exec("FETCH FORWARD " + QByteArray::number(rows) + " FROM brodex_cursor");
+// A batch is known to be the last when it holds fewer rows than asked for, so every FETCH
+// text comes from the batch sizes above: a request that asked for fewer rows than the size it
+// is judged by would end the result early.
+QByteArray FetchText(int rows) {
+  return "FETCH FORWARD " + QByteArray::number(rows) + " FROM brodex_cursor;";
 }
+
+PgResult FetchRows(PostgresLink& link, int rows) { return link.Exec(FetchText(rows)); }
 
 void RollBack(PGconn* connection) {
   if (PQstatus(connection) == CONNECTION_OK) PgResult(PQexec(connection, "ROLLBACK"));
@@ -91,8 +95,9 @@ bool PostgresServerCursor::Fetch(RowStore& into, int maxRows) {
 // cannot be sent (a broken link), ReceiveBatch asks again the ordinary way and reports why that
 // fails.
 void PostgresServerCursor::Request(int batches) {
+  const QByteArray fetch = FetchText(kBatch);
   QByteArray text;
-  for (int i = 0; i < batches; ++i) text += kFetchBatch;
+  for (int i = 0; i < batches; ++i) text += fetch;
   awaited_ = PQsendQuery(link_->Handle(), text.constData()) == 1 ? batches : 0;
   requestSize_ = std::min(requestSize_ * 2, kMaxRequest);
 }
