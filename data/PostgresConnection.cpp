@@ -162,10 +162,19 @@ std::unique_ptr<Cursor> PostgresConnection::OpenStreaming(const std::shared_ptr<
     throw EDBEngineError(PostgresResultMessage(nullptr, handle));
   }
   PQsetSingleRowMode(handle);
-  // Statements before the first result set (SET, INSERT, ...) are carried out on the way.
+  // Statements before the last one (SET, INSERT, a SELECT of their own, ...) are carried out
+  // on the way, and rows they return are dropped: the result set is the last statement's.
+  const qsizetype statements = SplitPostgresStatements(QString::fromUtf8(sql)).size();
+  qsizetype ended = 0;
   while (PgResult result{PQgetResult(handle)}) {
     const ExecStatusType status = PQresultStatus(result.get());
-    if (status == PGRES_SINGLE_TUPLE || status == PGRES_TUPLES_OK) {
+    const bool rows = status == PGRES_SINGLE_TUPLE || status == PGRES_TUPLES_OK;
+    if (rows && ended < statements - 1) {
+      if (status == PGRES_TUPLES_OK) ++ended;
+      continue;
+    }
+    if (status == PGRES_COMMAND_OK) ++ended;
+    if (rows) {
       link->streaming = true;
       Columns columns;
       try {
