@@ -11,6 +11,7 @@
 #include "data/Session.h"
 #include "data/SqlParameters.h"
 #include "data/TQuery.h"
+#include "support/MessageThrown.h"
 
 #include <QFile>
 #include <sqlite3.h>
@@ -119,12 +120,9 @@ class SqlLexingTest : public pgtest::EngineTest {
   // The message the statement fails with, empty when it runs.
   QString Failure(const QString& sql, bool paramCheck, bool open = true) {
     SetSql(sql, paramCheck);
-    try {
-      open ? query_.Open() : query_.ExecSQL();
-    } catch (const EDatabaseError& e) {
-      return e.Message;
-    }
-    return QString();
+    const QString message =
+        testsupport::MessageThrownBy<EDatabaseError>([&] { open ? query_.Open() : query_.ExecSQL(); });
+    return message == testsupport::kNothingThrown ? QString() : message;
   }
   int CountOfOnes() {
     return FirstValue("SELECT count(*) FROM t WHERE n = 1").toInt();
