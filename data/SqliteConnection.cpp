@@ -68,7 +68,7 @@ IndexDef RowidIndex(const QStringList& key) {
   return rowid;
 }
 
-IndexDef Finish(IndexRows& rows) {
+IndexDef IndexFromRows(IndexRows& rows) {
   IndexDef def = rows.def;
   if (rows.origin == "pk") {
     // The index of a PRIMARY KEY constraint has only the engine's internal name.
@@ -178,7 +178,7 @@ QList<IndexDef> SqliteConnection::ReadIndexObjects(const QString& tableName) {
     rows.fields << query.Text(5);
   }
   QList<IndexDef> defs;
-  for (IndexRows& rows : indexes) defs.append(Finish(rows));
+  for (IndexRows& rows : indexes) defs.append(IndexFromRows(rows));
   SortIndexesPrimaryFirstThenByName(defs);
   return defs;
 }
