@@ -75,7 +75,7 @@ bool Flag(const PGresult* result, int row, int column) {
 }
 
 QByteArray ResolveTable(PostgresLink& link, const QString& tableName) {
-  PgResult found = link.ExecParams(kResolveSql.constData(), {tableName.toUtf8()});
+  PgResult found = link.RunWithParameters(kResolveSql.constData(), {tableName.toUtf8()});
   if (PQntuples(found.get()) == 0) {
     throw EDBEngineError(QStringLiteral("relation \"%1\" does not exist").arg(tableName));
   }
@@ -83,7 +83,7 @@ QByteArray ResolveTable(PostgresLink& link, const QString& tableName) {
 }
 
 QList<FieldDef> ReadFields(PostgresLink& link, const QByteArray& oid) {
-  PgResult rows = link.ExecParams(kFieldsSql, {oid});
+  PgResult rows = link.RunWithParameters(kFieldsSql, {oid});
   QList<FieldDef> fields;
   for (int row = 0; row < PQntuples(rows.get()); ++row) {
     PostgresType type;
@@ -122,7 +122,7 @@ IndexDef IndexFromRows(const PGresult* rows, int first, int end) {
 }
 
 QList<IndexDef> ReadIndexes(PostgresLink& link, const QByteArray& oid) {
-  PgResult rows = link.ExecParams(kIndexesSql, {oid});
+  PgResult rows = link.RunWithParameters(kIndexesSql, {oid});
   QList<IndexDef> indexes;
   const int count = PQntuples(rows.get());
   for (int first = 0; first < count;) {
@@ -138,7 +138,7 @@ QList<IndexDef> ReadIndexes(PostgresLink& link, const QByteArray& oid) {
 }  // namespace
 
 QStringList ReadPostgresTableNames(PostgresLink& link) {
-  PgResult rows = link.ExecParams(kTableNamesSql.constData(), {});
+  PgResult rows = link.RunWithParameters(kTableNamesSql.constData(), {});
   QStringList names;
   for (int row = 0; row < PQntuples(rows.get()); ++row) {
     const QString table = Text(rows.get(), row, 1);

@@ -77,7 +77,9 @@ QList<IndexDef> PostgresConnection::ReadIndexes(const QString& tableName) {
   return ReadPostgresIndexes(*IdleLink(Use::Catalogue), tableName);
 }
 
-void PostgresConnection::Execute(const QByteArray& sql) { IdleLink(Use::Statement)->Run(sql); }
+void PostgresConnection::Execute(const QByteArray& sql) {
+  IdleLink(Use::Statement)->RunForEffect(sql);
+}
 
 SqlDialect PostgresConnection::Dialect() {
   // libpq keeps the server's report of the setting; "off" makes backslash an escape in '...'.
@@ -117,16 +119,16 @@ std::unique_ptr<Cursor> PostgresConnection::OpenAfterEarlier(
                                         " RELEASE SAVEPOINT brodex_open"
                                       : "ROLLBACK"));
   };
-  link->Exec(savepoint ? "SAVEPOINT brodex_open" : "BEGIN");
+  link->RunForResult(savepoint ? "SAVEPOINT brodex_open" : "BEGIN");
   try {
-    link->Run(earlier);
+    link->RunForEffect(earlier);
     const StatementDescription described = DescribeStatement(*link, last);
     if (!described.prepared) throw EDBEngineError(described.failure);
     if (described.columns == 0) {
       undo();
       return nullptr;
     }
-    link->Exec(savepoint ? "RELEASE SAVEPOINT brodex_open" : "COMMIT");
+    link->RunForResult(savepoint ? "RELEASE SAVEPOINT brodex_open" : "COMMIT");
   } catch (...) {
     undo();
     throw;
@@ -231,7 +233,8 @@ void PostgresConnection::LookUpTypes(const PGresult* result) {
     }
   }
   if (unknown.isEmpty()) return;
-  PgResult rows = IdleLink(Use::Catalogue)->ExecParams(kTypesSql, {"{" + unknown.join(',') + "}"});
+  PgResult rows =
+      IdleLink(Use::Catalogue)->RunWithParameters(kTypesSql, {"{" + unknown.join(',') + "}"});
   for (int row = 0; row < PQntuples(rows.get()); ++row) {
     PostgresType type;
     type.name = PQgetvalue(rows.get(), row, 1);

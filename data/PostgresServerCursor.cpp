@@ -25,7 +25,7 @@ QByteArray FetchText(int rows) {
   return "FETCH FORWARD " + QByteArray::number(rows) + " FROM brodex_cursor;";
 }
 
-PgResult FetchRows(PostgresLink& link, int rows) { return link.Exec(FetchText(rows)); }
+PgResult FetchRows(PostgresLink& link, int rows) { return link.RunForResult(FetchText(rows)); }
 
 void RollBack(PGconn* connection) {
   if (PQstatus(connection) == CONNECTION_OK) PgResult(PQexec(connection, "ROLLBACK"));
@@ -34,7 +34,7 @@ void RollBack(PGconn* connection) {
 }  // namespace
 
 std::optional<PgResult> PostgresServerCursor::Declare(PostgresLink& link, const QByteArray& sql) {
-  link.Exec("BEGIN");
+  link.RunForResult("BEGIN");
   // Sent as one extended-protocol statement: text holding several statements is refused whole
   // instead of running its later statements.
   const QByteArray declare = "DECLARE brodex_cursor NO SCROLL CURSOR FOR " + sql;
