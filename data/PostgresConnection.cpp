@@ -2,7 +2,7 @@
 
 #include "data/Exceptions.h"
 #include "data/PostgresCatalog.h"
-#include "data/PostgresCursor.h"
+#include "data/PostgresSingleRowCursor.h"
 #include "data/PostgresDescribe.h"
 #include "data/PostgresServerCursor.h"
 #include "data/PostgresStatements.h"
@@ -182,12 +182,12 @@ std::unique_ptr<Cursor> PostgresConnection::OpenStreaming(const std::shared_ptr<
       try {
         columns = ReadColumns(result.get());
       } catch (...) {
-        PostgresCursor(link, {}, {}, std::move(result), inTransaction).Close();
+        PostgresSingleRowCursor(link, {}, {}, std::move(result), inTransaction).Close();
         throw;
       }
-      return std::make_unique<PostgresCursor>(link, std::move(columns.fields),
-                                              std::move(columns.binary), std::move(result),
-                                              inTransaction);
+      return std::make_unique<PostgresSingleRowCursor>(link, std::move(columns.fields),
+                                                       std::move(columns.binary),
+                                                       std::move(result), inTransaction);
     }
     if (IsCopy(status)) {
       AbandonCopy(handle, status);
