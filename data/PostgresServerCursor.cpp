@@ -10,8 +10,8 @@ namespace {
 // the server's store for a FETCH's rows are reused from batch to batch (measured here: FETCHes
 // of a few thousand rows cost both sides markedly more, paying for fresh memory each time) and
 // large enough that the statement's own cost stays a small part of the time.
-constexpr int kFirstBatch = 64;
-constexpr int kBatch = 512;
+constexpr int kFirstFetchRows = 64;
+constexpr int kFetchRows = 512;
 // Reading ahead starts once the reader has gone past a few screens of the grid, so closing a
 // result looked at briefly has nothing on its way to read first.
 constexpr int kReadAheadAfter = 8;
@@ -45,7 +45,7 @@ std::optional<PgResult> PostgresServerCursor::Declare(PostgresLink& link, const 
     return std::nullopt;
   }
   try {
-    return FetchRows(link, kFirstBatch);
+    return FetchRows(link, kFirstFetchRows);
   } catch (const EDBEngineError&) {
     RollBack(link.Handle());
     throw;
@@ -60,7 +60,7 @@ PostgresServerCursor::PostgresServerCursor(std::shared_ptr<PostgresLink> link,
       copier_(std::move(binaryColumns)),
       batch_(std::move(firstBatch)) {
   link_->streaming = true;
-  lastBatch_ = PQntuples(batch_.get()) < kFirstBatch;
+  lastBatch_ = PQntuples(batch_.get()) < kFirstFetchRows;
 }
 
 PostgresServerCursor::~PostgresServerCursor() { Close(); }
@@ -95,7 +95,7 @@ bool PostgresServerCursor::Fetch(RowStore& into, int maxRows) {
 // cannot be sent (a broken link), ReceiveBatch asks again the ordinary way and reports why that
 // fails.
 void PostgresServerCursor::Request(int batches) {
-  const QByteArray fetch = FetchText(kBatch);
+  const QByteArray fetch = FetchText(kFetchRows);
   QByteArray text;
   for (int i = 0; i < batches; ++i) text += fetch;
   awaited_ = PQsendQuery(link_->Handle(), text.constData()) == 1 ? batches : 0;
@@ -103,7 +103,7 @@ void PostgresServerCursor::Request(int batches) {
 }
 
 PgResult PostgresServerCursor::ReceiveBatch() {
-  if (awaited_ == 0) return FetchRows(*link_, kBatch);
+  if (awaited_ == 0) return FetchRows(*link_, kFetchRows);
   PGconn* handle = link_->Handle();
   PgResult result(PQgetResult(handle));
   if (PQresultStatus(result.get()) != PGRES_TUPLES_OK) {
@@ -132,7 +132,7 @@ void PostgresServerCursor::ReadBatch() {
     EndTransaction("ROLLBACK");
     throw;
   }
-  lastBatch_ = PQntuples(batch_.get()) < kBatch;
+  lastBatch_ = PQntuples(batch_.get()) < kFetchRows;
   ++batchesRead_;
   // The server produces the next batches while these rows are handed out.
   if (ReadsAhead()) Request(requestSize_);
