@@ -3,6 +3,7 @@
 #include "app/ShellFixture.h"
 
 #include "data/Exceptions.h"
+#include "support/MessageThrown.h"
 
 #include <QCheckBox>
 #include <QHeaderView>
@@ -156,12 +157,8 @@ TEST_F(TablesWindowTest, OpenSelectedTableForReportLeavesTheFieldList) {
 TEST_F(TablesWindowTest, OpenSelectedTableWithoutSelectionRaisesTheListIndexError) {
   StartProgram();
   ConnectTo("empty");
-  try {
-    frmTables->OpenSelectedTable(false);
-    ADD_FAILURE() << "no failure";
-  } catch (const data::EStringListError& failure) {
-    EXPECT_EQ(failure.Message, "List index out of bounds (-1)");
-  }
+  EXPECT_EQ(testsupport::MessageThrownBy<data::EStringListError>([&] { frmTables->OpenSelectedTable(false); }),
+            "List index out of bounds (-1)");
 }
 
 TEST_F(TablesWindowTest, StayOnTopFollowsTheCheckBoxAndStartsClear) {
