@@ -66,16 +66,21 @@ class ReportFixture : public ::testing::Test {
   }
 
   // Connects to the alias as the user does (the main window shown, the alias selected, Connect
-  // pressed), checks that the table details window lists `tables`, and opens the one at
-  // `selected`.
+  // pressed; a connection to another alias ended first), checks that the table details window
+  // lists `tables`, and opens the one at `selected`.
   void ShowTables(const QString& alias, const QStringList& tables, int selected = 0) {
     frmMain->Show();
-    const QList<QListWidgetItem*> found = frmMain->lstAliases->findItems(alias, Qt::MatchExactly);
-    ASSERT_EQ(found.size(), 1) << alias.toStdString();
-    frmMain->lstAliases->setCurrentItem(found[0]);
-    frmMain->btnConnectClick();
+    if (Connected() && ConnectedAlias() != alias) frmMain->btnConnectClick();
+    if (!Connected()) {
+      const QList<QListWidgetItem*> found =
+          frmMain->lstAliases->findItems(alias, Qt::MatchExactly);
+      ASSERT_EQ(found.size(), 1) << alias.toStdString();
+      frmMain->lstAliases->setCurrentItem(found[0]);
+      frmMain->btnConnectClick();
+    }
     ASSERT_TRUE(dialogs.Boxes.isEmpty()) << dialogs.Boxes.value(0).Text.toStdString();
-    ASSERT_EQ(frmMain->windowTitle().section(" - ", -1), alias);
+    ASSERT_TRUE(Connected());
+    ASSERT_EQ(ConnectedAlias(), alias);
     QStringList listed;
     for (int i = 0; i < frmTables->lstTables->count(); ++i)
       listed << frmTables->lstTables->item(i)->text();
@@ -83,6 +88,10 @@ class ReportFixture : public ::testing::Test {
     SelectTable(selected);
     frmTables->OpenSelectedTable(false);
   }
+
+  static bool Connected() { return frmMain->btnConnect->text() == "&Disconnect from database"; }
+  // The main window's caption ends in the alias it is connected to.
+  static QString ConnectedAlias() { return frmMain->windowTitle().section(" - ", -1); }
 
   static void SelectTable(int position) {
     static_cast<forms::TListBox*>(frmTables->lstTables)->SetItemIndex(position);
