@@ -63,7 +63,7 @@ const LexCase kPostgresCases[] = {
 // The colon parameters SQLite's own parser finds in the text.
 QStringList SqliteParameterNames(const QString& sql) {
   sqlite3* db = nullptr;
-  sqlite3_open(":memory:", &db);
+  EXPECT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
   sqlite3_stmt* statement = nullptr;
   const QByteArray text = sql.toUtf8();
   const int rc = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &statement, nullptr);
