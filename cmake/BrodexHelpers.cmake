@@ -47,7 +47,7 @@ endfunction()
 # its own).
 function(brodex_pg_test_binary name)
   brodex_test_binary(${name} SOURCES ${ARGN} ${CMAKE_SOURCE_DIR}/tests/pg/PgTestServer.cpp
-                     LINKS brodex_app brodex_test_dialogs SQLite::SQLite3 PostgreSQL::PostgreSQL
+                     LINKS brodex_app brodex_test_dialogs brodex_test_sqlite SQLite::SQLite3 PostgreSQL::PostgreSQL
                      FIXTURE pg_server)
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}
                              ${CMAKE_SOURCE_DIR}/tests/pg)

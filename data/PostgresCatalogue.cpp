@@ -1,9 +1,8 @@
 #include "data/PostgresCatalogue.h"
 
+#include "data/CatalogueOrder.h"
 #include "data/Exceptions.h"
 #include "data/PostgresTypes.h"
-
-#include <algorithm>
 
 namespace data {
 
@@ -75,13 +74,8 @@ bool Flag(const PGresult* result, int row, int column) {
   return PQgetvalue(result, row, column)[0] == 't';
 }
 
-bool CaseInsensitiveLess(const QString& a, const QString& b) {
-  const int order = a.compare(b, Qt::CaseInsensitive);
-  return order != 0 ? order < 0 : a < b;
-}
-
 QByteArray ResolveTable(PostgresLink& link, const QString& tableName) {
-  PgResult found = link.ExecParams(kResolveSql.constData(), {tableName.toUtf8()});
+  PgResult found = link.RunWithParameters(kResolveSql.constData(), {tableName.toUtf8()});
   if (PQntuples(found.get()) == 0) {
     throw EDBEngineError(QStringLiteral("relation \"%1\" does not exist").arg(tableName));
   }
@@ -89,7 +83,7 @@ QByteArray ResolveTable(PostgresLink& link, const QString& tableName) {
 }
 
 QList<FieldDef> ReadFields(PostgresLink& link, const QByteArray& oid) {
-  PgResult rows = link.ExecParams(kFieldsSql, {oid});
+  PgResult rows = link.RunWithParameters(kFieldsSql, {oid});
   QList<FieldDef> fields;
   for (int row = 0; row < PQntuples(rows.get()); ++row) {
     PostgresType type;
@@ -128,7 +122,7 @@ IndexDef IndexFromRows(const PGresult* rows, int first, int end) {
 }
 
 QList<IndexDef> ReadIndexes(PostgresLink& link, const QByteArray& oid) {
-  PgResult rows = link.ExecParams(kIndexesSql, {oid});
+  PgResult rows = link.RunWithParameters(kIndexesSql, {oid});
   QList<IndexDef> indexes;
   const int count = PQntuples(rows.get());
   for (int first = 0; first < count;) {
@@ -137,25 +131,20 @@ QList<IndexDef> ReadIndexes(PostgresLink& link, const QByteArray& oid) {
     indexes.append(IndexFromRows(rows.get(), first, end));
     first = end;
   }
-  std::stable_sort(indexes.begin(), indexes.end(), [](const IndexDef& a, const IndexDef& b) {
-    const bool aPrimary = a.Options.testFlag(IndexOption::Primary);
-    const bool bPrimary = b.Options.testFlag(IndexOption::Primary);
-    if (aPrimary != bPrimary) return aPrimary;
-    return CaseInsensitiveLess(a.Name, b.Name);
-  });
+  SortIndexesPrimaryFirstThenByName(indexes);
   return indexes;
 }
 
 }  // namespace
 
 QStringList ReadPostgresTableNames(PostgresLink& link) {
-  PgResult rows = link.ExecParams(kTableNamesSql.constData(), {});
+  PgResult rows = link.RunWithParameters(kTableNamesSql.constData(), {});
   QStringList names;
   for (int row = 0; row < PQntuples(rows.get()); ++row) {
     const QString table = Text(rows.get(), row, 1);
     names << (Flag(rows.get(), row, 2) ? table : Text(rows.get(), row, 0) + '.' + table);
   }
-  std::sort(names.begin(), names.end(), CaseInsensitiveLess);
+  SortCatalogueNames(names);
   return names;
 }
 

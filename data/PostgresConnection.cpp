@@ -2,7 +2,7 @@
 
 #include "data/Exceptions.h"
 #include "data/PostgresCatalogue.h"
-#include "data/PostgresCursor.h"
+#include "data/PostgresSingleRowCursor.h"
 #include "data/PostgresDescribe.h"
 #include "data/PostgresServerCursor.h"
 #include "data/PostgresStatements.h"
@@ -77,7 +77,9 @@ QList<IndexDef> PostgresConnection::ReadIndexes(const QString& tableName) {
   return ReadPostgresIndexes(*IdleLink(Use::Catalogue), tableName);
 }
 
-void PostgresConnection::Execute(const QByteArray& sql) { IdleLink(Use::Statement)->Run(sql); }
+void PostgresConnection::Execute(const QByteArray& sql) {
+  IdleLink(Use::Statement)->RunForEffect(sql);
+}
 
 SqlDialect PostgresConnection::Dialect() {
   // libpq keeps the server's report of the setting; "off" makes backslash an escape in '...'.
@@ -117,16 +119,16 @@ std::unique_ptr<Cursor> PostgresConnection::OpenAfterEarlier(
                                         " RELEASE SAVEPOINT brodex_open"
                                       : "ROLLBACK"));
   };
-  link->Exec(savepoint ? "SAVEPOINT brodex_open" : "BEGIN");
+  link->RunForResult(savepoint ? "SAVEPOINT brodex_open" : "BEGIN");
   try {
-    link->Run(earlier);
+    link->RunForEffect(earlier);
     const StatementDescription described = DescribeStatement(*link, last);
     if (!described.prepared) throw EDBEngineError(described.failure);
     if (described.columns == 0) {
       undo();
       return nullptr;
     }
-    link->Exec(savepoint ? "RELEASE SAVEPOINT brodex_open" : "COMMIT");
+    link->RunForResult(savepoint ? "RELEASE SAVEPOINT brodex_open" : "COMMIT");
   } catch (...) {
     undo();
     throw;
@@ -162,21 +164,30 @@ std::unique_ptr<Cursor> PostgresConnection::OpenStreaming(const std::shared_ptr<
     throw EDBEngineError(PostgresResultMessage(nullptr, handle));
   }
   PQsetSingleRowMode(handle);
-  // Statements before the first result set (SET, INSERT, ...) are carried out on the way.
+  // Statements before the last one (SET, INSERT, a SELECT of their own, ...) are carried out
+  // on the way, and rows they return are dropped: the result set is the last statement's.
+  const qsizetype statements = SplitPostgresStatements(QString::fromUtf8(sql)).size();
+  qsizetype ended = 0;
   while (PgResult result{PQgetResult(handle)}) {
     const ExecStatusType status = PQresultStatus(result.get());
-    if (status == PGRES_SINGLE_TUPLE || status == PGRES_TUPLES_OK) {
+    const bool rows = status == PGRES_SINGLE_TUPLE || status == PGRES_TUPLES_OK;
+    if (rows && ended < statements - 1) {
+      if (status == PGRES_TUPLES_OK) ++ended;
+      continue;
+    }
+    if (status == PGRES_COMMAND_OK) ++ended;
+    if (rows) {
       link->streaming = true;
       Columns columns;
       try {
         columns = ReadColumns(result.get());
       } catch (...) {
-        PostgresCursor(link, {}, {}, std::move(result), inTransaction).Close();
+        PostgresSingleRowCursor(link, {}, {}, std::move(result), inTransaction).Close();
         throw;
       }
-      return std::make_unique<PostgresCursor>(link, std::move(columns.fields),
-                                              std::move(columns.binary), std::move(result),
-                                              inTransaction);
+      return std::make_unique<PostgresSingleRowCursor>(link, std::move(columns.fields),
+                                                       std::move(columns.binary),
+                                                       std::move(result), inTransaction);
     }
     if (IsCopy(status)) {
       AbandonCopy(handle, status);
@@ -222,7 +233,8 @@ void PostgresConnection::LookUpTypes(const PGresult* result) {
     }
   }
   if (unknown.isEmpty()) return;
-  PgResult rows = IdleLink(Use::Catalogue)->ExecParams(kTypesSql, {"{" + unknown.join(',') + "}"});
+  PgResult rows =
+      IdleLink(Use::Catalogue)->RunWithParameters(kTypesSql, {"{" + unknown.join(',') + "}"});
   for (int row = 0; row < PQntuples(rows.get()); ++row) {
     PostgresType type;
     type.name = PQgetvalue(rows.get(), row, 1);

@@ -62,12 +62,13 @@ StatementDescription DescribeStatement(PostgresLink& link, const QByteArray& sql
   link.EnsureOpen();
   PGconn* handle = link.Handle();
   const bool guarded = PQtransactionStatus(handle) == PQTRANS_INTRANS;
-  if (guarded) link.Exec("SAVEPOINT brodex_describe");
+  if (guarded) link.RunForResult("SAVEPOINT brodex_describe");
   const StatementDescription description = PrepareAndDescribe(handle, sql);
   if (guarded) {
-    link.Exec(description.prepared
-                  ? "RELEASE SAVEPOINT brodex_describe"
-                  : "ROLLBACK TO SAVEPOINT brodex_describe; RELEASE SAVEPOINT brodex_describe");
+    link.RunForResult(
+        description.prepared
+            ? "RELEASE SAVEPOINT brodex_describe"
+            : "ROLLBACK TO SAVEPOINT brodex_describe; RELEASE SAVEPOINT brodex_describe");
   }
   return description;
 }

@@ -40,7 +40,7 @@ void PostgresLink::EnsureOpen() {
   }
 }
 
-PgResult PostgresLink::Exec(const QByteArray& sql) {
+PgResult PostgresLink::RunForResult(const QByteArray& sql) {
   EnsureOpen();
   PgResult result(PQexec(connection_, sql.constData()));
   ExecStatusType status = PQresultStatus(result.get());
@@ -55,7 +55,7 @@ PgResult PostgresLink::Exec(const QByteArray& sql) {
   return result;
 }
 
-void PostgresLink::Run(const QByteArray& sql) {
+void PostgresLink::RunForEffect(const QByteArray& sql) {
   EnsureOpen();
   if (!PQsendQuery(connection_, sql.constData())) {
     throw EDBEngineError(PostgresResultMessage(nullptr, connection_));
@@ -73,7 +73,7 @@ void PostgresLink::Run(const QByteArray& sql) {
   if (failure) RaisePostgresError(failure.get(), connection_);
 }
 
-PgResult PostgresLink::ExecParams(const char* sql, const QList<QByteArray>& parameters) {
+PgResult PostgresLink::RunWithParameters(const char* sql, const QList<QByteArray>& parameters) {
   EnsureOpen();
   std::vector<const char*> values;
   for (const QByteArray& parameter : parameters) values.push_back(parameter.constData());

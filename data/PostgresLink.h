@@ -28,12 +28,12 @@ class PostgresLink {
 
   // Runs the text (one statement or several) and returns the last result; raises
   // EDBEngineError with the engine's message when a statement fails.
-  PgResult Exec(const QByteArray& sql);
+  PgResult RunForResult(const QByteArray& sql);
   // Runs the user's statement text for its effect: rows it returns are read one at a time and
   // dropped, so a large result never sits in memory. Raises on the first failure.
-  void Run(const QByteArray& sql);
+  void RunForEffect(const QByteArray& sql);
   // Runs one catalogue statement with text parameters ($1, $2, ...).
-  PgResult ExecParams(const char* sql, const QList<QByteArray>& parameters);
+  PgResult RunWithParameters(const char* sql, const QList<QByteArray>& parameters);
 
   // Set while a cursor streams on this link.
   bool streaming = false;

@@ -10,18 +10,22 @@ namespace {
 // the server's store for a FETCH's rows are reused from batch to batch (measured here: FETCHes
 // of a few thousand rows cost both sides markedly more, paying for fresh memory each time) and
 // large enough that the statement's own cost stays a small part of the time.
-constexpr int kFirstBatch = 64;
-constexpr int kBatch = 512;
-constexpr char kFetchBatch[] = "FETCH FORWARD 512 FROM brodex_cursor;";
+constexpr int kFirstFetchRows = 64;
+constexpr int kFetchRows = 512;
 // Reading ahead starts once the reader has gone past a few screens of the grid, so closing a
 // result looked at briefly has nothing on its way to read first.
 constexpr int kReadAheadAfter = 8;
 // Batches one request may ask for: what a close reads at most before its COMMIT.
 constexpr int kMaxRequest = 4;
 
-PgResult FetchRows(PostgresLink& link, int rows) {
-  return link.Exec("FETCH FORWARD " + QByteArray::number(rows) + " FROM brodex_cursor");
+// A batch is known to be the last when it holds fewer rows than asked for, so every FETCH
+// text comes from the batch sizes above: a request that asked for fewer rows than the size it
+// is judged by would end the result early.
+QByteArray FetchText(int rows) {
+  return "FETCH FORWARD " + QByteArray::number(rows) + " FROM brodex_cursor;";
 }
+
+PgResult FetchRows(PostgresLink& link, int rows) { return link.RunForResult(FetchText(rows)); }
 
 void RollBack(PGconn* connection) {
   if (PQstatus(connection) == CONNECTION_OK) PgResult(PQexec(connection, "ROLLBACK"));
@@ -30,7 +34,7 @@ void RollBack(PGconn* connection) {
 }  // namespace
 
 std::optional<PgResult> PostgresServerCursor::Declare(PostgresLink& link, const QByteArray& sql) {
-  link.Exec("BEGIN");
+  link.RunForResult("BEGIN");
   // Sent as one extended-protocol statement: text holding several statements is refused whole
   // instead of running its later statements.
   const QByteArray declare = "DECLARE brodex_cursor NO SCROLL CURSOR FOR " + sql;
@@ -41,7 +45,7 @@ std::optional<PgResult> PostgresServerCursor::Declare(PostgresLink& link, const 
     return std::nullopt;
   }
   try {
-    return FetchRows(link, kFirstBatch);
+    return FetchRows(link, kFirstFetchRows);
   } catch (const EDBEngineError&) {
     RollBack(link.Handle());
     throw;
@@ -56,7 +60,7 @@ PostgresServerCursor::PostgresServerCursor(std::shared_ptr<PostgresLink> link,
       copier_(std::move(binaryColumns)),
       batch_(std::move(firstBatch)) {
   link_->streaming = true;
-  lastBatch_ = PQntuples(batch_.get()) < kFirstBatch;
+  lastBatch_ = PQntuples(batch_.get()) < kFirstFetchRows;
 }
 
 PostgresServerCursor::~PostgresServerCursor() { Close(); }
@@ -91,14 +95,15 @@ bool PostgresServerCursor::Fetch(RowStore& into, int maxRows) {
 // cannot be sent (a broken link), ReceiveBatch asks again the ordinary way and reports why that
 // fails.
 void PostgresServerCursor::Request(int batches) {
+  const QByteArray fetch = FetchText(kFetchRows);
   QByteArray text;
-  for (int i = 0; i < batches; ++i) text += kFetchBatch;
+  for (int i = 0; i < batches; ++i) text += fetch;
   awaited_ = PQsendQuery(link_->Handle(), text.constData()) == 1 ? batches : 0;
   requestSize_ = std::min(requestSize_ * 2, kMaxRequest);
 }
 
 PgResult PostgresServerCursor::ReceiveBatch() {
-  if (awaited_ == 0) return FetchRows(*link_, kBatch);
+  if (awaited_ == 0) return FetchRows(*link_, kFetchRows);
   PGconn* handle = link_->Handle();
   PgResult result(PQgetResult(handle));
   if (PQresultStatus(result.get()) != PGRES_TUPLES_OK) {
@@ -127,7 +132,7 @@ void PostgresServerCursor::ReadBatch() {
     EndTransaction("ROLLBACK");
     throw;
   }
-  lastBatch_ = PQntuples(batch_.get()) < kBatch;
+  lastBatch_ = PQntuples(batch_.get()) < kFetchRows;
   ++batchesRead_;
   // The server produces the next batches while these rows are handed out.
   if (ReadsAhead()) Request(requestSize_);

@@ -3,6 +3,7 @@
 // full of quotes or semicolons is only ever a name.
 #include "data/SqliteConnection.h"
 
+#include "data/CatalogueOrder.h"
 #include "data/Exceptions.h"
 #include "data/IndexSql.h"
 #include "data/SqlTokenizer.h"
@@ -67,14 +68,7 @@ IndexDef RowidIndex(const QStringList& key) {
   return rowid;
 }
 
-bool PrimaryFirstThenByName(const IndexDef& a, const IndexDef& b) {
-  const bool aPrimary = a.Options.testFlag(IndexOption::Primary);
-  const bool bPrimary = b.Options.testFlag(IndexOption::Primary);
-  if (aPrimary != bPrimary) return aPrimary;
-  return a.Name.compare(b.Name, Qt::CaseInsensitive) < 0;
-}
-
-IndexDef Finish(IndexRows& rows) {
+IndexDef IndexFromRows(IndexRows& rows) {
   IndexDef def = rows.def;
   if (rows.origin == "pk") {
     // The index of a PRIMARY KEY constraint has only the engine's internal name.
@@ -124,9 +118,7 @@ QStringList SqliteConnection::TableNames() {
   SqliteStatement query(db_, kTableNamesSql);
   QStringList names;
   while (query.Step()) names << query.Text(0);
-  std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
-    return a.compare(b, Qt::CaseInsensitive) < 0;
-  });
+  SortCatalogueNames(names);
   return names;
 }
 
@@ -186,8 +178,8 @@ QList<IndexDef> SqliteConnection::ReadIndexObjects(const QString& tableName) {
     rows.fields << query.Text(5);
   }
   QList<IndexDef> defs;
-  for (IndexRows& rows : indexes) defs.append(Finish(rows));
-  std::sort(defs.begin(), defs.end(), PrimaryFirstThenByName);
+  for (IndexRows& rows : indexes) defs.append(IndexFromRows(rows));
+  SortIndexesPrimaryFirstThenByName(defs);
   return defs;
 }
 

@@ -12,6 +12,7 @@
 #include "forms/TListBox.h"
 #include "structure/frmTables.h"
 #include "support/RecordingDialogs.h"
+#include "support/SqliteFile.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -20,7 +21,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 class ShellFixture : public ::testing::Test {
  protected:
@@ -69,13 +69,7 @@ class ShellFixture : public ::testing::Test {
   // A new database file in the test's folder, made by the given script.
   QString MakeDatabase(const QString& fileName, const QByteArray& script) {
     const QString path = dir.filePath(fileName);
-    sqlite3* db = nullptr;
-    sqlite3_open(path.toUtf8().constData(), &db);
-    char* error = nullptr;
-    sqlite3_exec(db, script.constData(), nullptr, nullptr, &error);
-    EXPECT_EQ(error, nullptr) << error;
-    sqlite3_free(error);
-    sqlite3_close(db);
+    EXPECT_TRUE(testsupport::MakeSqliteFile(path, script));
     return path;
   }
 

@@ -3,6 +3,7 @@
 #include "ShellFixture.h"
 
 #include "data/Exceptions.h"
+#include "support/MessageThrown.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -132,11 +133,8 @@ TEST_F(MainWindowTest, ClosingTableDetailsByHandKeepsTheConnection) {
 
 TEST_F(MainWindowTest, FailureWhileListingTablesLeavesTheWindowExactlyDisconnected) {
   QString engineMessage;
-  try {
-    data::Session::Default().OpenDatabase("Broken");
-  } catch (const data::Exception& failure) {
-    engineMessage = failure.Message;
-  }
+  engineMessage = testsupport::MessageThrownBy([] { data::Session::Default().OpenDatabase("Broken"); });
+  ASSERT_NE(engineMessage, testsupport::kNothingThrown);
   ASSERT_FALSE(engineMessage.isEmpty());
 
   StartProgram();
@@ -253,19 +251,41 @@ TEST_F(MainWindowTest, StatementBoxesKeepTheirOwnEditMenu) {
   frmMain->PopupMenu1->hide();
 }
 
-TEST_F(MainWindowTest, FileDialogsAreSetUpForSqlTextFiles) {
-  const forms::FileDialogOptions* dialogs[] = {&frmMain->dlgLoad, &frmMain->dlgSave};
-  const char* titles[] = {"Load SQL from file", "Save SQL as"};
-  const char* descriptions[] = {"Text File", "Text file"};
-  for (int i = 0; i < 2; ++i) {
-    EXPECT_EQ(dialogs[i]->Title, titles[i]);
-    EXPECT_EQ(dialogs[i]->FilterDescription, descriptions[i]);
-    EXPECT_EQ(dialogs[i]->FilterPattern, "*.TXT");
-    EXPECT_EQ(dialogs[i]->DefaultExt, "TXT");
-    EXPECT_FALSE(dialogs[i]->MustExist);
-    EXPECT_FALSE(dialogs[i]->ConfirmOverwrite);
+TEST_F(MainWindowTest, EachLoadAndSaveCommandAsksWithItsOwnSqlTextFileDialog) {
+  struct Case {
+    QAction* command;
+    bool save;
+    const char* title;
+    const char* description;
+  };
+  StartProgram();
+  ConnectTo("Sample");
+  ASSERT_TRUE(Connected());
+  const Case cases[] = {
+      {frmMain->LoadResultSQL1, false, "Load SQL from file", "Text File"},
+      {frmMain->SaveResultSQL1, true, "Save SQL as", "Text file"},
+      {frmMain->LoadUpdateSQL1, false, "Load SQL from file", "Text File"},
+      {frmMain->SaveUpdateSQL1, true, "Save SQL as", "Text file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    dialogs.OpenRequests.clear();
+    dialogs.SaveRequests.clear();
+    dialogs.FileAnswers = {std::nullopt};  // the user cancels
+    c.command->trigger();
+    const QList<forms::FileDialogOptions>& asked = c.save ? dialogs.SaveRequests : dialogs.OpenRequests;
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ((c.save ? dialogs.OpenRequests : dialogs.SaveRequests).size(), 0);
+    const forms::FileDialogOptions& dialog = asked[0];
+    EXPECT_EQ(dialog.Title, c.title);
+    EXPECT_EQ(dialog.FilterDescription, c.description);
+    EXPECT_EQ(dialog.FilterPattern, "*.TXT");
+    EXPECT_EQ(dialog.DefaultExt, "TXT");
+    EXPECT_FALSE(dialog.MustExist);
+    EXPECT_FALSE(dialog.ConfirmOverwrite);
     // A user's .sql files, and any other file, are reachable after the text file entry.
-    EXPECT_EQ(dialogs[i]->ExtraFilters, QStringList({"SQL File (*.sql)", "All Files (*)"}));
+    EXPECT_EQ(dialog.ExtraFilters, QStringList({"SQL File (*.sql)", "All Files (*)"}));
+    EXPECT_TRUE(dialogs.Boxes.isEmpty());
   }
 }
 

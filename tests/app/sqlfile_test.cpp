@@ -2,6 +2,7 @@
 // leave the user's files alone.
 #include "app/SqlTextFile.h"
 #include "data/Exceptions.h"
+#include "support/MessageThrown.h"
 
 #include <QDir>
 #include <QFile>
@@ -102,12 +103,8 @@ TEST_F(SqlFileOnDisk, EmptyTextMakesAnEmptyFile) {
 TEST_F(SqlFileOnDisk, MissingFileOrFolderCannotBeOpened) {
   ASSERT_TRUE(QDir().mkdir(Path("folder.TXT")));
   for (const QString& path : {Path("missing.TXT"), Path("folder.TXT")}) {
-    try {
-      sqlfile::ReadSqlFile(path);
-      FAIL() << "no failure for " << path.toStdString();
-    } catch (const data::EFOpenError& e) {
-      EXPECT_EQ(e.Message, "Cannot open file " + path);
-    }
+    EXPECT_EQ(testsupport::MessageThrownBy<data::EFOpenError>([&] { sqlfile::ReadSqlFile(path); }),
+              "Cannot open file " + path);
   }
 }
 
@@ -119,12 +116,8 @@ TEST_F(SqlFileOnDisk, FailedSaveLeavesOldFileWhole) {
   const QString folder = Path("folder.TXT");
   ASSERT_TRUE(QDir().mkdir(folder));
   for (const QString& target : {plainFile + "/q.TXT", folder}) {
-    try {
-      sqlfile::WriteSqlFile(target, "new text");
-      FAIL() << "no failure for " << target.toStdString();
-    } catch (const data::EFCreateError& e) {
-      EXPECT_EQ(e.Message, "Cannot create file " + target);
-    }
+    EXPECT_EQ(testsupport::MessageThrownBy<data::EFCreateError>([&] { sqlfile::WriteSqlFile(target, "new text"); }),
+              "Cannot create file " + target);
   }
   EXPECT_EQ(ReadAll(plainFile), QByteArray("keep me"));
   EXPECT_TRUE(QFileInfo(folder).isDir());
@@ -230,12 +223,8 @@ TEST_F(SqlFileOnDisk, TextBeyondCapacityIsRefused) {
     ASSERT_TRUE(file.resize(sqlfile::MemoCapacity + 1));
   }
   for (const QString& path : {growing, huge}) {
-    try {
-      sqlfile::ReadSqlFile(path);
-      FAIL() << "no failure for " << path.toStdString();
-    } catch (const data::Exception& e) {
-      EXPECT_EQ(e.Message, "Text exceeds memo capacity");
-    }
+    EXPECT_EQ(testsupport::MessageThrownBy<data::Exception>([&] { sqlfile::ReadSqlFile(path); }),
+              "Text exceeds memo capacity");
   }
 }
 
@@ -259,12 +248,8 @@ TEST_F(SqlFileOnDisk, LineBeyondCapacityIsRefusedOthersLoad) {
   EXPECT_EQ(sqlfile::ReadSqlFile(atLimit).Text.size(), sqlfile::MemoLineCapacity + 4);
   const QString over = Path("wider.TXT");
   WriteRaw(over, QByteArray(10 * 1024 * 1024, 'y'));
-  try {
-    sqlfile::ReadSqlFile(over);
-    FAIL() << "a line of 10 MB was taken";
-  } catch (const data::Exception& e) {
-    EXPECT_EQ(e.Message, "Text exceeds memo capacity");
-  }
+  EXPECT_EQ(testsupport::MessageThrownBy<data::Exception>([&] { sqlfile::ReadSqlFile(over); }),
+            "Text exceeds memo capacity");
 }
 
 }  // namespace

@@ -5,26 +5,13 @@
 #include "data/Alias.h"
 #include "data/AliasRegistry.h"
 #include "data/Session.h"
+#include "support/SqliteFile.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 namespace data::testing {
-
-// Creates a database file from a script; fails the test on an engine error.
-inline void CreateSqliteFile(const QString& path, const char* script) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
-                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
-            SQLITE_OK);
-  char* error = nullptr;
-  const int rc = sqlite3_exec(db, script, nullptr, nullptr, &error);
-  EXPECT_EQ(rc, SQLITE_OK) << (error ? error : "");
-  sqlite3_free(error);
-  sqlite3_close(db);
-}
 
 class SqliteFixture : public ::testing::Test {
  protected:
@@ -48,7 +35,7 @@ class SqliteFixture : public ::testing::Test {
   // A database made from `script`, under an alias of the same name.
   QString MakeDatabase(const QString& name, const char* script) {
     const QString path = FilePath(name + ".sqlite");
-    CreateSqliteFile(path, script);
+    EXPECT_TRUE(testsupport::MakeSqliteFile(path, script));
     return AddAlias(name, path);
   }
 

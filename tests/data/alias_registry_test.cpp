@@ -4,6 +4,7 @@
 #include "data/Exceptions.h"
 #include "data/SampleDatabase.h"
 #include "data/Session.h"
+#include "support/MessageThrown.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +15,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 namespace data {
 namespace {
@@ -108,13 +110,9 @@ TEST_F(AliasRegistryTest, BrokenLineIsNamedAndNothingIsLost) {
       "this line is broken\n"
       "[Two]\nDriver=SQLITE\nPath=/tmp/two.sqlite\n";
   Write(text);
-  try {
-    Registry().Names();
-    FAIL() << "a broken line went unnoticed";
-  } catch (const EDatabaseError& e) {
-    EXPECT_TRUE(e.Message.contains("line 5")) << e.Message.toStdString();
-    EXPECT_TRUE(e.Message.contains(path_)) << e.Message.toStdString();
-  }
+  const QString message = testsupport::MessageThrownBy<EDatabaseError>([&] { Registry().Names(); });
+  EXPECT_TRUE(message.contains("line 5")) << message.toStdString();
+  EXPECT_TRUE(message.contains(path_)) << message.toStdString();
   Alias three{"Three", "SQLITE", "/tmp/three.sqlite"};
   EXPECT_THROW(Registry().Add(three), EDatabaseError);
   EXPECT_THROW(Registry().Remove("One"), EDatabaseError);
@@ -165,6 +163,52 @@ TEST(SampleDatabaseBuild, TwoFirstStartsAtOnceBothSucceed) {
   }
 }
 
+// A first start that cannot write its files says which file, leaves no half-made registry
+// (the next start tries again) and builds nothing it could not register.
+TEST(AliasRegistryFirstUse, FilesThatCannotBeWrittenAreNamedAndNothingIsHalfDone) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString obstacle = dir.filePath("a file, not a folder");
+  QFile blocker(obstacle);
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  // A folder nobody may create files in: root may write anywhere but /proc.
+  const bool root = ::geteuid() == 0;
+  const QString readOnly = root ? QString("/proc/self") : dir.filePath("read-only");
+  if (!root) {
+    ASSERT_TRUE(QDir().mkdir(readOnly));
+    ASSERT_EQ(::chmod(QFile::encodeName(readOnly).constData(), 0555), 0);
+  }
+  struct Case {
+    const char* title;
+    QString registry;
+    QString sample;
+    QString failedFile;
+  };
+  const Case cases[] = {
+      {"registry folder cannot be made", obstacle + "/config/aliases.ini",
+       dir.filePath("data1/sample.sqlite"), obstacle + "/config/aliases.ini"},
+      {"registry folder is read-only", readOnly + "/aliases.ini", dir.filePath("data2/sample.sqlite"),
+       readOnly + "/aliases.ini.lock"},
+      {"sample folder cannot be made", dir.filePath("config3/aliases.ini"),
+       obstacle + "/data/sample.sqlite", obstacle + "/data/sample.sqlite"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    AliasRegistry registry(c.registry, c.sample);
+    EXPECT_EQ(testsupport::MessageThrownBy<EFCreateError>([&] { registry.Names(); }),
+              "Cannot create file " + c.failedFile);
+    EXPECT_FALSE(QFileInfo::exists(c.registry));
+    EXPECT_FALSE(QFileInfo::exists(c.sample));
+  }
+  // Once the way is clear, the next start makes both.
+  ASSERT_TRUE(QFile::remove(obstacle));
+  AliasRegistry registry(dir.filePath("config3/aliases.ini"), obstacle + "/data/sample.sqlite");
+  EXPECT_EQ(registry.Names(), QStringList({"Sample"}));
+  EXPECT_TRUE(QFileInfo::exists(obstacle + "/data/sample.sqlite"));
+  if (!root) ::chmod(QFile::encodeName(readOnly).constData(), 0755);
+}
+
 TEST(AliasRegistryParse, ReportsTheFirstLineItCannotRead) {
   struct Case {
     const char* text;
@@ -188,13 +232,10 @@ TEST(AliasRegistryParse, ReportsTheFirstLineItCannotRead) {
       EXPECT_EQ(aliases[0].Path, "/x=y");
       continue;
     }
-    try {
-      AliasRegistry::Parse(c.text, "f.ini");
-      ADD_FAILURE() << "accepted: " << c.text;
-    } catch (const EDatabaseError& e) {
-      EXPECT_TRUE(e.Message.startsWith(QString("Error in alias file f.ini, line %1:").arg(c.line)))
-          << e.Message.toStdString();
-    }
+    const QString message =
+        testsupport::MessageThrownBy<EDatabaseError>([&] { AliasRegistry::Parse(c.text, "f.ini"); });
+    EXPECT_TRUE(message.startsWith(QString("Error in alias file f.ini, line %1:").arg(c.line)))
+        << c.text << ": " << message.toStdString();
   }
 }
 

@@ -1,5 +1,6 @@
 // brodex-alias run as a program: its exit codes (0 done, 1 failed, 2 wrong use) and what it says.
 #include "SqliteFixture.h"
+#include "data/FileName.h"
 
 #include <QDir>
 #include <QProcess>
@@ -18,7 +19,8 @@ class AliasToolTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
-    testing::CreateSqliteFile(dir_.filePath("mine.sqlite"), "CREATE TABLE a(x); CREATE TABLE b(y);");
+    ASSERT_TRUE(testsupport::MakeSqliteFile(dir_.filePath("mine.sqlite"),
+                                            "CREATE TABLE a(x); CREATE TABLE b(y);"));
   }
 
   void Run(const ToolCase& c) {
@@ -179,10 +181,7 @@ TEST(AliasToolBytes, FileAndAliasNamesThatAreNotUtf8AreKeptAsBytes) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   const QByteArray file = QFile::encodeName(dir.path()) + "/Caf\xe9.sqlite";
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(file.constData(), &db), SQLITE_OK);
-  sqlite3_exec(db, "CREATE TABLE t(x)", nullptr, nullptr, nullptr);
-  sqlite3_close(db);
+  ASSERT_TRUE(testsupport::MakeSqliteFile(FileNameFromBytes(file), "CREATE TABLE t(x)"));
 
   EXPECT_TRUE(RunInShell(dir.path(), R"("$T" add "$N" --driver sqlite --path "$D/$N.sqlite")")
                   .endsWith("added.\n[exit 0]"));

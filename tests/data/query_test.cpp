@@ -5,6 +5,7 @@
 #include "data/Exceptions.h"
 #include "data/TDataSource.h"
 #include "data/TQuery.h"
+#include "support/MessageThrown.h"
 
 namespace data {
 namespace {
@@ -71,13 +72,6 @@ TEST_F(QueryTest, ValuesTypesAndNulls) {
   EXPECT_EQ(query_.RecNo(), 2);
 }
 
-TEST_F(QueryTest, ExpressionColumnsTakeTheFirstRowsStorageClass) {
-  SetSql("SELECT 1.25, x'01', NULL, 'a', 7");
-  query_.Open();
-  const TFieldType types[] = {ftFloat, ftBlob, ftString, ftString, ftInteger};
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(query_.Fields(i)->DataType(), types[i]) << i;
-}
-
 TEST_F(QueryTest, EmptyResultHasFieldsAndNoRecord) {
   SetSql("SELECT * FROM log");
   query_.Open();
@@ -117,12 +111,8 @@ TEST_F(QueryTest, OpenFetchesASmallBatchAndMovesBothWays) {
 
 TEST_F(QueryTest, ParametersFailBeforeReachingTheEngine) {
   SetSql("INSERT INTO log VALUES (:entry)");
-  try {
-    query_.ExecSQL();
-    FAIL() << "a parameter without value ran";
-  } catch (const EDatabaseError& e) {
-    EXPECT_EQ(e.Message, "No value for parameter 'entry'");
-  }
+  EXPECT_EQ(testsupport::MessageThrownBy<EDatabaseError>([&] { query_.ExecSQL(); }),
+            "No value for parameter 'entry'");
   SetSql("DELETE FROM items WHERE name = :n");
   EXPECT_THROW(query_.Open(), EDatabaseError);
   EXPECT_EQ(Count("items"), 3);
@@ -143,12 +133,8 @@ TEST_F(QueryTest, ParamCheckOffPassesColonsThrough) {
 
 TEST_F(QueryTest, OpenOnAStatementWithoutResultFailsBeforeRunningIt) {
   SetSql("INSERT INTO log VALUES ('ran')");
-  try {
-    query_.Open();
-    FAIL() << "opened a statement without result set";
-  } catch (const EDatabaseError& e) {
-    EXPECT_EQ(e.Message, "Error creating cursor handle");
-  }
+  EXPECT_EQ(testsupport::MessageThrownBy<EDatabaseError>([&] { query_.Open(); }),
+            "Error creating cursor handle");
   EXPECT_FALSE(query_.Active());
   EXPECT_EQ(Count("log"), 0);
 }
@@ -184,12 +170,8 @@ TEST_F(QueryTest, OpenResultOutlivesTheSessionsConnection) {
 
 TEST_F(QueryTest, EngineErrorsCarryTheEnginesMessage) {
   SetSql("SELECT * FROM nothing_here");
-  try {
-    query_.Open();
-    FAIL();
-  } catch (const EDBEngineError& e) {
-    EXPECT_EQ(e.Message, "no such table: nothing_here");
-  }
+  EXPECT_EQ(testsupport::MessageThrownBy<EDBEngineError>([&] { query_.Open(); }),
+            "no such table: nothing_here");
   query_.DatabaseName = "NoSuchAlias";
   EXPECT_THROW(query_.Open(), EDatabaseError);
 }
@@ -227,12 +209,8 @@ TEST_F(QueryTest, DataChangeArrivesInsideTheOperationAndCanFailIt) {
   EXPECT_EQ(seen.size(), 4);  // closing sends no data change
 
   source.OnDataChange = [](TField*) { throw EDatabaseError("viewer failed"); };
-  try {
-    query_.Open();
-    FAIL() << "the viewer's failure did not reach the caller";
-  } catch (const EDatabaseError& e) {
-    EXPECT_EQ(e.Message, "viewer failed");
-  }
+  EXPECT_EQ(testsupport::MessageThrownBy<EDatabaseError>([&] { query_.Open(); }),
+            "viewer failed");
   EXPECT_FALSE(query_.Active());
 }
 

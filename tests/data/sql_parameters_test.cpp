@@ -4,6 +4,7 @@
 #include "data/ZeroByteCheck.h"
 
 #include "data/Exceptions.h"
+#include "support/MessageThrown.h"
 
 #include <gtest/gtest.h>
 
@@ -114,12 +115,8 @@ TEST(ZeroByte, FoundByLineAndColumnAcrossEveryKindOfLineBreak) {
     EXPECT_EQ(found.line, c.line) << c.text.toStdString();
     EXPECT_EQ(found.column, c.column) << c.text.toStdString();
   }
-  try {
-    RefuseZeroByte(QString("SELECT 1;\r\nSELECT '") + QChar(0) + "'");
-    FAIL() << "a zero byte was let through";
-  } catch (const EDatabaseError& e) {
-    EXPECT_EQ(e.Message, "The statement holds a zero byte at line 2, column 9; nothing was run");
-  }
+  EXPECT_EQ(testsupport::MessageThrownBy<EDatabaseError>([&] { RefuseZeroByte(QString("SELECT 1;\r\nSELECT '") + QChar(0) + "'"); }),
+            "The statement holds a zero byte at line 2, column 9; nothing was run");
 }
 
 }  // namespace

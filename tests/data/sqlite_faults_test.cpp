@@ -4,8 +4,10 @@
 
 #include "data/Exceptions.h"
 #include "data/TQuery.h"
+#include "support/MessageThrown.h"
 
 #include <QFileInfo>
+#include <sqlite3.h>
 
 namespace data {
 namespace {
@@ -16,12 +18,9 @@ class SqliteFaultTest : public SqliteFixture {
  protected:
   // Opens the alias's database and returns the failure's message ("" when it opened).
   QString ConnectFailure(const QString& alias) {
-    try {
-      Session::Default().OpenDatabase(alias);
-    } catch (const EDBEngineError& e) {
-      return e.Message;
-    }
-    return QString();
+    const QString message =
+        testsupport::MessageThrownBy<EDBEngineError>([&] { Session::Default().OpenDatabase(alias); });
+    return message == testsupport::kNothingThrown ? QString() : message;
   }
 
   QByteArray ReadFile(const QString& path) {
@@ -55,7 +54,7 @@ TEST_F(SqliteFaultTest, ForeignFileIsNotADatabaseAndStaysUnchanged) {
 
 TEST_F(SqliteFaultTest, NamesSqliteWouldReadSpeciallyAreOnlyFileNames) {
   const QString real = FilePath("real.sqlite");
-  testing::CreateSqliteFile(real, "CREATE TABLE t(a);");
+  ASSERT_TRUE(testsupport::MakeSqliteFile(real, "CREATE TABLE t(a);"));
   // A URI with options, a throwaway in-memory or temporary database: none may open.
   const QString names[] = {"file:" + real + "?mode=ro", ":memory:", ""};
   int n = 0;
@@ -67,12 +66,12 @@ TEST_F(SqliteFaultTest, NamesSqliteWouldReadSpeciallyAreOnlyFileNames) {
 
 TEST_F(SqliteFaultTest, CorruptPagesRaiseTheEnginesMessage) {
   const QString path = FilePath("corrupt.sqlite");
-  testing::CreateSqliteFile(path, R"sql(
+  ASSERT_TRUE(testsupport::MakeSqliteFile(path, R"sql(
     PRAGMA page_size = 1024;
     CREATE TABLE t (id INTEGER PRIMARY KEY, v TEXT);
     WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 5000)
     INSERT INTO t SELECT x, printf('%050d', x) FROM n;
-  )sql");
+  )sql"));
   QByteArray bytes = ReadFile(path);
   ASSERT_GT(bytes.size(), 40 * 1024);
   // Garbage over pages in the middle of the table's b-tree.
@@ -82,23 +81,22 @@ TEST_F(SqliteFaultTest, CorruptPagesRaiseTheEnginesMessage) {
   TQuery query;
   query.DatabaseName = AddAlias("corrupt", path);
   query.SQL.Add("SELECT * FROM t");
-  try {
-    query.Open();
-    query.Last();
-    FAIL() << "read a corrupt table to its end without an error";
-  } catch (const EDBEngineError& e) {
-    EXPECT_TRUE(e.Message.contains("malformed")) << e.Message.toStdString();
-  }
+  // The first rows lie in pages before the damage: opening reads them without a fault.
+  ASSERT_NO_THROW(query.Open());
+  const QString message = testsupport::MessageThrownBy<EDBEngineError>([&] { query.Last(); });
+  EXPECT_TRUE(message.contains("malformed")) << message.toStdString();
   // Rows read before the damage stay readable.
-  if (query.Active() && !query.IsEmpty()) {
-    query.First();
-    EXPECT_EQ(query.Fields(0)->AsString(), "1");
-  }
+  ASSERT_TRUE(query.Active());
+  ASSERT_GT(query.FetchedCount(), 1);
+  query.First();
+  EXPECT_EQ(query.Fields(0)->AsString(), "1");
+  query.Next();
+  EXPECT_EQ(query.Fields(0)->AsString(), "2");
 }
 
 TEST_F(SqliteFaultTest, LockedDatabaseReportsLockedInsteadOfWaitingForever) {
   const QString path = FilePath("locked.sqlite");
-  testing::CreateSqliteFile(path, "CREATE TABLE t(a); INSERT INTO t VALUES (1);");
+  ASSERT_TRUE(testsupport::MakeSqliteFile(path, "CREATE TABLE t(a); INSERT INTO t VALUES (1);"));
   sqlite3* holder = nullptr;
   ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &holder), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);

@@ -18,7 +18,7 @@ class SqliteScriptTest : public testing::SqliteFixture {
  protected:
   void SetUp() override {
     SqliteFixture::SetUp();
-    testing::CreateSqliteFile(FilePath("script.sqlite"), "CREATE TABLE t (a)");
+    ASSERT_TRUE(testsupport::MakeSqliteFile(FilePath("script.sqlite"), "CREATE TABLE t (a)"));
     db_ = std::make_shared<SqliteDatabase>(FilePath("script.sqlite"));
   }
 

@@ -4,6 +4,7 @@
 #include "data/Exceptions.h"
 #include "data/IndexSql.h"
 #include "data/TTable.h"
+#include "support/MessageThrown.h"
 
 namespace data {
 namespace {
@@ -169,12 +170,8 @@ TEST_F(SqliteStructureTest, HostileTableNameIsOnlyAName) {
 TEST_F(SqliteStructureTest, MissingTableFailsAndStaysClosed) {
   table_.DatabaseName = alias_;
   table_.TableName = "nowhere";
-  try {
-    table_.Open();
-    FAIL() << "opened a table that does not exist";
-  } catch (const EDBEngineError& e) {
-    EXPECT_EQ(e.Message, "no such table: nowhere");
-  }
+  EXPECT_EQ(testsupport::MessageThrownBy<EDBEngineError>([&] { table_.Open(); }),
+            "no such table: nowhere");
   EXPECT_FALSE(table_.Active());
 }
 

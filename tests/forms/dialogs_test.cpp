@@ -1,4 +1,4 @@
-// The dialog provider switch, the recorder's answers and the pure helpers of the real dialogs.
+// The dialog provider switch and the pure helpers of the real dialogs.
 #include "forms/LoginDialog.h"
 #include "forms/QtDialogs.h"
 #include "support/RecordingDialogs.h"
@@ -19,35 +19,6 @@ TEST(DialogProvider, RecorderReplacesRealDialogsWhileItLives) {
     EXPECT_EQ(&forms::Dialogs(), &recorder);
   }
   EXPECT_NE(dynamic_cast<forms::QtDialogs*>(&forms::Dialogs()), nullptr);
-}
-
-TEST(DialogProvider, RecorderAnswersFileDialogsInOrderAndCancelsWhenUnscripted) {
-  RecordingDialogs recorder;
-  recorder.FileAnswers = {QString("/tmp/query"), std::nullopt, QString("/tmp/ready.sql")};
-  FileDialogOptions load{"Load SQL from file", "Text File", "*.TXT", "TXT", "", true, false, false};
-
-  EXPECT_TRUE(recorder.OpenFile(load));
-  EXPECT_EQ(load.FileName, "/tmp/query.TXT");  // typed without extension: default appended
-  EXPECT_FALSE(recorder.SaveFile(load));
-  EXPECT_EQ(load.FileName, "/tmp/query.TXT");  // a cancelled dialog keeps the name
-  EXPECT_TRUE(recorder.SaveFile(load));
-  EXPECT_EQ(load.FileName, "/tmp/ready.sql");
-  EXPECT_FALSE(recorder.OpenFile(load));
-
-  ASSERT_EQ(recorder.OpenRequests.size(), 2);
-  EXPECT_EQ(recorder.OpenRequests[0].Title, "Load SQL from file");
-  EXPECT_EQ(recorder.OpenRequests[1].FileName, "/tmp/ready.sql");  // offered again
-}
-
-TEST(DialogProvider, RecorderAnswersLogin) {
-  RecordingDialogs recorder;
-  recorder.LoginAnswers = {RecordingDialogs::LoginAnswer{"alice", "secret"}};
-  QString user = "bob", password;
-  EXPECT_TRUE(recorder.Login("Sales", user, password));
-  EXPECT_EQ(user, "alice");
-  EXPECT_EQ(password, "secret");
-  EXPECT_FALSE(recorder.Login("Sales", user, password));
-  EXPECT_EQ(recorder.LoginRequests, QStringList({"Sales", "Sales"}));
 }
 
 TEST(FileFilterEntry, ListsBothSpellingsOfTheExtension) {

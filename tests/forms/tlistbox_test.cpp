@@ -1,6 +1,7 @@
 // The list box's user events and its selection rules.
 #include "data/Exceptions.h"
 #include "forms/TListBox.h"
+#include "support/MessageThrown.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -70,12 +71,9 @@ TEST_F(TListBoxTest, ReturnAndDoubleClickReachTheirEvents) {
 TEST_F(TListBoxTest, ItemsOutsideTheListRaiseTheListIndexError) {
   EXPECT_EQ(forms::ListItem(&list, 1), "beta");
   for (int index : {-1, 3}) {
-    try {
-      forms::ListItem(&list, index);
-      ADD_FAILURE() << "no failure for " << index;
-    } catch (const data::EStringListError& e) {
-      EXPECT_EQ(e.Message, QString("List index out of bounds (%1)").arg(index));
-    }
+    EXPECT_EQ(testsupport::MessageThrownBy<data::EStringListError>(
+                  [&] { forms::ListItem(&list, index); }),
+              QString("List index out of bounds (%1)").arg(index));
   }
   EXPECT_THROW(forms::SelectedListItem(&list), data::EStringListError);
   list.SetItemIndex(2);

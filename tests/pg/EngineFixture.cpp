@@ -2,7 +2,7 @@
 
 #include "PgTestServer.h"
 
-#include <sqlite3.h>
+#include "support/SqliteFile.h"
 
 namespace pgtest {
 
@@ -44,11 +44,7 @@ void EngineTest::SetUp() {
     return;
   }
   const QString path = dir_.filePath("suite.sqlite");
-  sqlite3* created = nullptr;
-  ASSERT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &created,
-                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
-            SQLITE_OK);
-  sqlite3_close(created);
+  ASSERT_TRUE(testsupport::MakeSqliteFile(path, ""));
   data::Alias alias;
   alias.Name = "suite";
   alias.Driver = "SQLITE";

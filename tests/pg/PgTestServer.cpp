@@ -6,7 +6,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -40,8 +39,6 @@ int RunScript(const QStringList& arguments) {
 
 using testsupport::RunAsServerOwner;
 
-const QString kBin = "/usr/lib/postgresql/15/bin/";
-
 }  // namespace
 
 ScriptServer::ScriptServer(const QString& infoFile) : infoFile_(infoFile) {
@@ -57,18 +54,20 @@ ScriptServer::~ScriptServer() {
 }
 
 void ScriptServer::Stop() {
-  RunAsServerOwner({kBin + "pg_ctl", "-D", dataDir_, "-m", "fast", "-w", "stop"});
+  RunAsServerOwner(
+      {testsupport::ServerBinDir() + "pg_ctl", "-D", dataDir_, "-m", "fast", "-w", "stop"});
 }
 
 void ScriptServer::Restart() {
   const QString options = QString("-p %1 -k %2 -c listen_addresses=127.0.0.1 -c fsync=off")
                               .arg(info_.port)
                               .arg(info_.socketDir);
-  RunAsServerOwner({kBin + "pg_ctl", "-D", dataDir_, "-l", dataDir_ + "/../server.log", "-w",
+  RunAsServerOwner({testsupport::ServerBinDir() + "pg_ctl", "-D", dataDir_, "-l",
+                    dataDir_ + "/../server.log", "-w",
                     "-o", options, "start"});
 }
 
-bool ServerBinariesPresent() { return QFileInfo::exists(kBin + "initdb"); }
+bool ServerBinariesPresent() { return testsupport::ServerBinariesPresent(); }
 
 const ServerInfo& Server() {
   // Destroyed in reverse order: the server stops while its info file still exists.

@@ -6,6 +6,7 @@
 
 #include "data/Exceptions.h"
 #include "data/RowStore.h"
+#include "support/MessageThrown.h"
 
 using namespace data;
 using pgtest::PostgresTest;
@@ -83,14 +84,11 @@ TEST_F(PostgresTest, FailureAnywhereInTheReadAheadComesAfterTheRowsBeforeIt) {
     auto cursor = connection_->OpenCursor("SELECT 10 / (" + at + " - g) FROM generate_series(1, " +
                                           at + " + 5000) g");
     RowStore rows(1);
-    QString message;
-    try {
-      while (cursor->Fetch(rows, 300)) {
-      }
-    } catch (const EDBEngineError& error) {
-      message = error.Message;
-    }
-    EXPECT_EQ(message, "division by zero");
+    EXPECT_EQ(testsupport::MessageThrownBy<EDBEngineError>([&] {
+                while (cursor->Fetch(rows, 300)) {
+                }
+              }),
+              "division by zero");
     ASSERT_LT(rows.RowCount(), failAt);
     for (int i = 0; i < rows.RowCount(); ++i)
       ASSERT_EQ(rows.Value(i, 0), QByteArray::number(10 / (failAt - (i + 1)))) << i;

@@ -8,6 +8,7 @@
 #include "data/PostgresCredentials.h"
 #include "data/PostgresDriver.h"
 #include "data/RowStore.h"
+#include "support/MessageThrown.h"
 
 #include <gmock/gmock.h>
 #include <csignal>
@@ -36,12 +37,8 @@ class PostgresLoginTest : public ::testing::Test {
     return alias;
   }
   QString ConnectError(const Alias& alias, const LoginPrompt& prompt) {
-    try {
-      ConnectPostgres(alias, prompt);
-    } catch (const EDatabaseError& error) {
-      return error.Message;
-    }
-    return "connected";
+    const QString message = testsupport::MessageThrownBy<EDatabaseError>([&] { ConnectPostgres(alias, prompt); });
+    return message == testsupport::kNothingThrown ? QString("connected") : message;
   }
 };
 
@@ -156,11 +153,8 @@ TEST_F(PostgresLoginTest, ServerStoppedWhileConnectedFailsThenRecoversAfterResta
 
   own.Stop();
   QString message;
-  try {
-    connection->Execute("SELECT 1");
-  } catch (const EDBEngineError& error) {
-    message = error.Message;
-  }
+  message = testsupport::MessageThrownBy<EDBEngineError>([&] { connection->Execute("SELECT 1"); });
+  EXPECT_NE(message, testsupport::kNothingThrown);
   EXPECT_FALSE(message.isEmpty());
   EXPECT_THROW(connection->Execute("SELECT 1"), EDBEngineError);  // still down: no reconnect
 
@@ -191,11 +185,7 @@ TEST_F(PostgresLoginTest, LibpqMessagesKeepTheirLines) {
   const pid_t backend = Scalar(*connection, "SELECT pg_backend_pid()").toInt();
   ASSERT_EQ(kill(backend, SIGKILL), 0);
   QString message;
-  try {
-    connection->Execute("SELECT 1");
-  } catch (const EDBEngineError& error) {
-    message = error.Message;
-  }
+  message = testsupport::MessageThrownBy<EDBEngineError>([&] { connection->Execute("SELECT 1"); });
   EXPECT_EQ(message,
             "server closed the connection unexpectedly\n"
             "This probably means the server terminated abnormally\n"

@@ -1,12 +1,14 @@
-// Streaming results: values as stored, the catalogue readable while a large result is half
-// read, closing that result without reading it to its end (and without ending the user's
-// transaction), statements no server-side cursor can hold, and failures that arrive mid-stream.
+// Streaming results on the server (values, empty results and the engines' messages are in the
+// driver contract): the catalogue readable while a large result is half read, closing that
+// result without reading it to its end (and without ending the user's transaction), statements
+// no server-side cursor can hold, COPY, and failures that arrive mid-stream.
 #include "EngineFixture.h"
 #include "PgTestServer.h"
 
 #include "data/Exceptions.h"
 #include "data/PostgresConnection.h"
 #include "data/RowStore.h"
+#include "support/MessageThrown.h"
 
 #include <gmock/gmock.h>
 
@@ -25,89 +27,22 @@ QByteArray Scalar(Connection& connection, const QByteArray& sql) {
   return rows.Value(0, 0).toByteArray();
 }
 
-TEST_F(PostgresTest, ValuesArriveAsStoredWithTheirTypes) {
-  connection_->Execute(
-      "CREATE TABLE sample (id int, name varchar(10), note text, raw bytea, price numeric(6,2));"
-      "INSERT INTO sample VALUES (1, 'one', NULL, '\\x00ff410a00'::bytea, 12.50),"
-      "                          (2, '', 'two', ''::bytea, NULL)");
-  auto cursor = connection_->OpenCursor("SELECT id, name, note, raw, price FROM sample ORDER BY id");
-  ASSERT_NE(cursor, nullptr);
-  QList<TFieldType> types;
-  for (const FieldDef& column : cursor->Columns()) types << column.DataType;
-  EXPECT_EQ(types, QList<TFieldType>({ftInteger, ftString, ftMemo, ftBlob, ftBCD}));
-  EXPECT_EQ(cursor->Columns().value(1).Size, 10);
-
-  RowStore rows(5);
-  EXPECT_FALSE(cursor->Fetch(rows, 100));
-  ASSERT_EQ(rows.RowCount(), 2);
-  EXPECT_EQ(rows.Value(0, 1), "one");
-  EXPECT_TRUE(rows.IsNull(0, 2));
-  EXPECT_EQ(rows.Value(0, 3).toByteArray(), QByteArray("\x00\xff\x41\x0a\x00", 5));
-  EXPECT_EQ(rows.Value(0, 4), "12.50");
-  EXPECT_FALSE(rows.IsNull(1, 1));
-  EXPECT_EQ(rows.Value(1, 1).size(), 0);
-  EXPECT_FALSE(rows.IsNull(1, 3));
-  EXPECT_TRUE(rows.IsNull(1, 4));
-}
-
-TEST_F(PostgresTest, FetchHandsOutRowsInTheBatchesAsked) {
-  auto cursor = connection_->OpenCursor("SELECT g FROM generate_series(1, 5) g");
-  RowStore rows(1);
-  EXPECT_TRUE(cursor->Fetch(rows, 2));
-  EXPECT_EQ(rows.RowCount(), 2);
-  EXPECT_TRUE(cursor->Fetch(rows, 2));
-  EXPECT_EQ(rows.RowCount(), 4);
-  EXPECT_FALSE(cursor->Fetch(rows, 2));
-  ASSERT_EQ(rows.RowCount(), 5);
-  EXPECT_EQ(rows.Value(4, 0), "5");
-  EXPECT_FALSE(cursor->Fetch(rows, 2));
-  EXPECT_EQ(rows.RowCount(), 5);
-}
-
-TEST_F(PostgresTest, StatementsWithoutRowsAndEmptyResults) {
-  // A statement without a result set is refused before it runs.
-  EXPECT_EQ(connection_->OpenCursor("CREATE TABLE made (a int)"), nullptr);
-  EXPECT_FALSE(connection_->TableNames().contains("made"));
-  connection_->Execute("CREATE TABLE made (a int)");
-
-  // Statements before the result set are carried out on the way to it.
-  auto cursor = connection_->OpenCursor("INSERT INTO made VALUES (7); SELECT a FROM made WHERE a < 0");
-  ASSERT_NE(cursor, nullptr);
-  EXPECT_EQ(cursor->Columns().value(0).Name, "a");
-  RowStore rows(1);
-  EXPECT_FALSE(cursor->Fetch(rows, 10));
-  EXPECT_EQ(rows.RowCount(), 0);
-  EXPECT_EQ(Scalar(*connection_, "SELECT count(*) FROM made"), "1");
-}
-
-TEST_F(PostgresTest, EngineMessagesAndTheConnectionCarriesOn) {
+// The messages both engines give are held in the driver contract; COPY is the server's alone.
+TEST_F(PostgresTest, CopyIsEndedCleanlyOrRefusedAndTheConnectionCarriesOn) {
   struct Fault {
     const char* sql;
-    const char* message;
-    bool viaCursor;
+    const char* message;  // empty: no fault
   };
   const Fault faults[] = {
-      {"SELEC 1", "syntax error at or near \"SELEC\"", false},
-      {"SELECT * FROM nope", "relation \"nope\" does not exist", true},
-      {"COPY (SELECT 1) TO STDOUT", "", false},  // no fault: the COPY is ended cleanly
+      {"COPY (SELECT 1) TO STDOUT", ""},
       {"CREATE TABLE made (a int); COPY made FROM STDIN",
-       "COPY from stdin failed: COPY from the client is not supported",
-       false},
-      {"CREATE TABLE made (a int); CREATE TABLE made (a int)", "relation \"made\" already exists", false},
+       "COPY from stdin failed: COPY from the client is not supported"},
   };
   for (const Fault& fault : faults) {
     SCOPED_TRACE(fault.sql);
-    QString message;
-    try {
-      if (fault.viaCursor) {
-        connection_->OpenCursor(fault.sql);
-      } else {
-        connection_->Execute(fault.sql);
-      }
-    } catch (const EDBEngineError& error) {
-      message = error.Message;
-    }
-    EXPECT_EQ(message, fault.message);
+    const QString message = testsupport::MessageThrownBy<EDBEngineError>(
+        [&] { connection_->Execute(fault.sql); });
+    EXPECT_EQ(message, *fault.message ? QString(fault.message) : testsupport::kNothingThrown);
     connection_->Execute("DROP TABLE IF EXISTS made");
     EXPECT_EQ(Scalar(*connection_, "SELECT 40 + 2"), "42");
   }
@@ -120,13 +55,11 @@ TEST_F(PostgresTest, FailureMidStreamIsRaisedAndTheLinkRecovers) {
     if (*begin != '\0') connection_->Execute(begin);
     auto cursor = connection_->OpenCursor("SELECT 10 / (5000 - g) FROM generate_series(1, 10000) g");
     RowStore rows(1);
-    try {
-      while (cursor->Fetch(rows, 100)) {
-      }
-      ADD_FAILURE() << "the division by zero never arrived";
-    } catch (const EDBEngineError& error) {
-      EXPECT_EQ(error.Message, "division by zero");
-    }
+    EXPECT_EQ(testsupport::MessageThrownBy<EDBEngineError>([&] {
+                while (cursor->Fetch(rows, 100)) {
+                }
+              }),
+              "division by zero");
     // Rows before the failure arrived (a cursor hands them out a batch at a time).
     EXPECT_GT(rows.RowCount(), 0);
     EXPECT_LT(rows.RowCount(), 5000);
@@ -220,13 +153,10 @@ TEST_F(PostgresTest, TerminatedBackendMidStreamFailsClearlyAndReconnects) {
 
   auto killer = pgtest::Connect(pgtest::FreshDatabase());
   killer->Execute("SELECT pg_terminate_backend(" + pid + ")");
-  QString message;
-  try {
+  const QString message = testsupport::MessageThrownBy<EDBEngineError>([&] {
     while (cursor->Fetch(rows, 10000)) {
     }
-  } catch (const EDBEngineError& error) {
-    message = error.Message;
-  }
+  });
   // The backend says why when it can; killed while its output is blocked, it just hangs up.
   EXPECT_THAT(message.toStdString(),
               ::testing::AnyOf("terminating connection due to administrator command",

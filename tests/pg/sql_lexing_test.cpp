@@ -11,6 +11,7 @@
 #include "data/Session.h"
 #include "data/SqlParameters.h"
 #include "data/TQuery.h"
+#include "support/MessageThrown.h"
 
 #include <QFile>
 #include <sqlite3.h>
@@ -62,7 +63,7 @@ const LexCase kPostgresCases[] = {
 // The colon parameters SQLite's own parser finds in the text.
 QStringList SqliteParameterNames(const QString& sql) {
   sqlite3* db = nullptr;
-  sqlite3_open(":memory:", &db);
+  EXPECT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
   sqlite3_stmt* statement = nullptr;
   const QByteArray text = sql.toUtf8();
   const int rc = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &statement, nullptr);
@@ -119,12 +120,9 @@ class SqlLexingTest : public pgtest::EngineTest {
   // The message the statement fails with, empty when it runs.
   QString Failure(const QString& sql, bool paramCheck, bool open = true) {
     SetSql(sql, paramCheck);
-    try {
-      open ? query_.Open() : query_.ExecSQL();
-    } catch (const EDatabaseError& e) {
-      return e.Message;
-    }
-    return QString();
+    const QString message =
+        testsupport::MessageThrownBy<EDatabaseError>([&] { open ? query_.Open() : query_.ExecSQL(); });
+    return message == testsupport::kNothingThrown ? QString() : message;
   }
   int CountOfOnes() {
     return FirstValue("SELECT count(*) FROM t WHERE n = 1").toInt();

@@ -131,6 +131,36 @@ TEST(Generation, BandThatDoesNotFitStartsANewPageWithItsHeader) {
   }
 }
 
+TEST(Generation, BandDrawnTallerThanAPageEndsAndPrintsEachOfItsElementsOnce) {
+  // 257 mm of room under the page header; the band is drawn 400 mm tall, with an element near
+  // its top and one below the first page's end. Three records of it.
+  Report report{"Tall band"};
+  int record = -1;
+  report.BeforePrint = [&](Report&, bool&) { record = -1; };
+  report.OnNeedData = [&](Report&, bool& more) { more = ++record < 3; };
+  report.CreatePageHeader("header", 20)->AddLabel("labHeader", 0, 0, "Header");
+  SubDetail* tall = report.AddSubDetail("tall", 400);
+  int shown = 0;
+  tall->OnNeedData = [&](SubDetail&, bool& more) { more = shown++ % 2 == 0; };
+  const auto recordText = [&](Label&, QString& value) { value = QString::number(record); };
+  tall->AddLabel("labTop", 0, 0, "")->OnPrint = recordText;
+  tall->AddLabel("labLow", 0, 300, "")->OnPrint = recordText;
+
+  const PageModel model = report.Generate();
+  ASSERT_GE(model.pages.size(), 3u);
+  ASSERT_LE(model.pages.size(), 6u) << "no page may be left empty by the band";
+  QStringList tops, lows;
+  for (const Page& page : model.pages) {
+    tops << page.TextsOf("labTop");
+    lows << page.TextsOf("labLow");
+    EXPECT_EQ(page.TextOf("labHeader"), "Header") << page.number;
+    EXPECT_FALSE(page.TextsOf("labTop").isEmpty() && page.TextsOf("labLow").isEmpty())
+        << "page " << page.number << " holds nothing of the band";
+  }
+  EXPECT_EQ(tops, QStringList({"0", "1", "2"}));
+  EXPECT_EQ(lows, QStringList({"0", "1", "2"}));
+}
+
 TEST(Generation, NewPageFromMasterStartsEachRecordOnItsOwnPage) {
   LoggedReport fixture({1, 2, 1});
   fixture.newPagePerRecord = true;

@@ -2,14 +2,15 @@
 // failures raised from the preview's buttons, and the call that returns when it closes.
 #include "reporting/PageRenderer.h"
 #include "reporting/Preview.h"
+#include "support/PdfText.h"
 
 #include <gtest/gtest.h>
 
 #include <QAccessible>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QLabel>
 #include <QPrinter>
-#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -41,13 +42,6 @@ struct ThreePageReport {
   int generations = 0;
   int failOnGeneration = 0;
 };
-
-QString PdfText(const QString& fileName) {
-  QProcess pdftotext;
-  pdftotext.start("pdftotext", {"-layout", fileName, "-"});
-  if (!pdftotext.waitForFinished(30000)) return QString();
-  return QString::fromUtf8(pdftotext.readAllStandardOutput());
-}
 
 // The preview as the program's tests see it through their recording dialogs: generated, never
 // shown, handed to `inPreview`, then closed; a failure of the report's hooks comes out.
@@ -140,7 +134,7 @@ TEST_F(PreviewTest, PrintingGeneratesAgainAndSavingWritesTheShownPages) {
     EXPECT_EQ(fixture.generations, 2);
   });
   for (const QString& file : {printed, saved}) {
-    const QString text = PdfText(file);
+    const QString text = testsupport::PdfText(file);
     for (int page = 1; page <= 3; ++page)
       EXPECT_TRUE(text.contains(QString("Record %1").arg(page))) << text.toStdString();
     EXPECT_EQ(text.count(QChar('\f')), 3) << "three pages in " << file.toStdString();
@@ -201,7 +195,7 @@ TEST_F(PreviewTest, SaveAsPdfIsOfferedOnlyWithAWayToChooseTheFile) {
     save->click();
   });
   EXPECT_TRUE(answers.isEmpty());
-  EXPECT_TRUE(PdfText(chosen).contains("Record 3"));
+  EXPECT_TRUE(testsupport::PdfText(chosen).contains("Record 3"));
 }
 
 TEST_F(PreviewTest, ShownPreviewReturnsWhenItsWindowCloses) {
@@ -214,20 +208,35 @@ TEST_F(PreviewTest, ShownPreviewReturnsWhenItsWindowCloses) {
     QString shownText = "never shown";
     // Find the preview window and close it as a user would: during the generation (which
     // lets events through between bands) or once the pages are shown.
+    // Looks again until the moment comes; past the deadline it closes whatever preview there
+    // is, so a preview that never reaches that moment fails the test instead of hanging it.
+    const QDeadlineTimer deadline(10000);
+    bool timedOut = false;
     std::function<void()> closePreview = [&] {
+      Preview* preview = nullptr;
       for (QWidget* widget : QApplication::topLevelWidgets()) {
-        auto* preview = qobject_cast<Preview*>(widget);
-        if (!preview || !preview->isVisible()) continue;
-        if (fixture.report.Generating() != c.closeWhileGenerating) {
-          QTimer::singleShot(0, closePreview);
-          return;
-        }
-        shownText = preview->PageCountText();
-        preview->findChild<QPushButton*>("btnClose")->click();
+        auto* candidate = qobject_cast<Preview*>(widget);
+        if (candidate && candidate->isVisible()) preview = candidate;
       }
+      const bool moment = preview && fixture.report.Generating() == c.closeWhileGenerating;
+      if (!moment && !deadline.hasExpired()) {
+        QTimer::singleShot(0, closePreview);
+        return;
+      }
+      if (!moment) {
+        timedOut = true;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+          if (auto* any = qobject_cast<Preview*>(widget)) any->findChild<QPushButton*>("btnClose")->click();
+        }
+        return;
+      }
+      shownText = preview->PageCountText();
+      preview->findChild<QPushButton*>("btnClose")->click();
     };
     QTimer::singleShot(0, closePreview);
     RunPreview(fixture.report, {});
+    EXPECT_FALSE(timedOut) << "the preview was not seen "
+                           << (c.closeWhileGenerating ? "while generating" : "with its pages");
     EXPECT_EQ(shownText, c.closeWhileGenerating ? "Page 0 of 0" : "Page 1 of 3");
     EXPECT_EQ(fixture.generations, c.expectedGenerations);
   }

@@ -1,7 +1,7 @@
 // The program's window set over a throwaway SQLite database whose columns cover every kind of
 // value the results window treats apart: numbers, strings, memo text, BLOBs with zero bytes,
 // fixed and varying bytes, formatted memos, NULLs, and a large BLOB followed by a small one.
-// frmMain's query is pointed at it as a connection would; dialogs are recorded, never shown.
+// The main window connects to it as the user's Connect does; dialogs are recorded, never shown.
 #pragma once
 
 #include "app/frmMain.h"
@@ -14,14 +14,15 @@
 #include "forms/TDBGrid.h"
 #include "results/frmOutput.h"
 #include "support/RecordingDialogs.h"
+#include "support/SqliteFile.h"
 
 #include <QApplication>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 inline constexpr const char* kResultsDatabase = R"sql(
 CREATE TABLE items (id INTEGER PRIMARY KEY, name VARCHAR(20), note TEXT, data BLOB,
@@ -46,13 +47,17 @@ class ResultsFixture : public ::testing::Test {
     alias.Path = MakeDatabase("results.sqlite", kResultsDatabase);
     data::Session::Default().Aliases().Add(alias);
     CreateWindowSet();
-    frmMain->qryMain->DatabaseName = alias.Name;
-    for (QWidget* control : {static_cast<QWidget*>(frmMain->memResultSQL),
-                             static_cast<QWidget*>(frmMain->btnExecSQLResult),
-                             static_cast<QWidget*>(frmMain->memUpdateSQL),
-                             static_cast<QWidget*>(frmMain->btnExecSQLUpdate)})
-      control->setEnabled(true);
     dialogs.Boxes.clear();  // whatever start-up reported
+    // Connected as the user connects (the main window shown, the alias selected, Connect
+    // pressed): the statement boxes and buttons come with it.
+    frmMain->Show();
+    const QList<QListWidgetItem*> found =
+        frmMain->lstAliases->findItems(alias.Name, Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1);
+    frmMain->lstAliases->setCurrentItem(found[0]);
+    frmMain->btnConnectClick();
+    ASSERT_TRUE(dialogs.Boxes.isEmpty()) << dialogs.Boxes.value(0).Text.toStdString();
+    ASSERT_TRUE(frmMain->btnExecSQLResult->isEnabled());
   }
 
   void TearDown() override {
@@ -63,13 +68,7 @@ class ResultsFixture : public ::testing::Test {
 
   QString MakeDatabase(const QString& fileName, const char* script) {
     const QString path = dir.filePath(fileName);
-    sqlite3* db = nullptr;
-    EXPECT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
-    char* error = nullptr;
-    sqlite3_exec(db, script, nullptr, nullptr, &error);
-    EXPECT_EQ(error, nullptr) << error;
-    sqlite3_free(error);
-    sqlite3_close(db);
+    EXPECT_TRUE(testsupport::MakeSqliteFile(path, script));
     return path;
   }
 

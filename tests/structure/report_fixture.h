@@ -13,18 +13,18 @@
 #include "structure/frmReport.h"
 #include "structure/frmTables.h"
 #include "support/RecordingDialogs.h"
+#include "support/PdfText.h"
+#include "support/SqliteFile.h"
 
 #include <QFile>
 #include <QListWidget>
 #include <QPrinter>
-#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtMath>
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 
 
@@ -48,14 +48,8 @@ class ReportFixture : public ::testing::Test {
   }
 
   // Runs a script on the database file (made when missing).
-  void Exec(const QString& path, const char* script) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
-    char* error = nullptr;
-    sqlite3_exec(db, script, nullptr, nullptr, &error);
-    EXPECT_EQ(error, nullptr) << error;
-    sqlite3_free(error);
-    sqlite3_close(db);
+  static void Exec(const QString& path, const QByteArray& script) {
+    EXPECT_TRUE(testsupport::MakeSqliteFile(path, script));
   }
 
   // A database under its own alias, made by the script.
@@ -70,17 +64,33 @@ class ReportFixture : public ::testing::Test {
     return path;
   }
 
-  // The state connecting leaves: the alias selected in the main window, the tables listed
-  // and the given one selected and open in the table details window.
+  // Connects to the alias as the user does (the main window shown, the alias selected, Connect
+  // pressed; a connection to another alias ended first), checks that the table details window
+  // lists `tables`, and opens the one at `selected`.
   void ShowTables(const QString& alias, const QStringList& tables, int selected = 0) {
-    frmMain->lstAliases->clear();
-    frmMain->lstAliases->addItem(alias);
-    frmMain->lstAliases->setCurrentRow(0);
-    frmTables->lstTables->clear();
-    frmTables->lstTables->addItems(tables);
+    frmMain->Show();
+    if (Connected() && ConnectedAlias() != alias) frmMain->btnConnectClick();
+    if (!Connected()) {
+      const QList<QListWidgetItem*> found =
+          frmMain->lstAliases->findItems(alias, Qt::MatchExactly);
+      ASSERT_EQ(found.size(), 1) << alias.toStdString();
+      frmMain->lstAliases->setCurrentItem(found[0]);
+      frmMain->btnConnectClick();
+    }
+    ASSERT_TRUE(dialogs.Boxes.isEmpty()) << dialogs.Boxes.value(0).Text.toStdString();
+    ASSERT_TRUE(Connected());
+    ASSERT_EQ(ConnectedAlias(), alias);
+    QStringList listed;
+    for (int i = 0; i < frmTables->lstTables->count(); ++i)
+      listed << frmTables->lstTables->item(i)->text();
+    ASSERT_EQ(listed, tables);
     SelectTable(selected);
     frmTables->OpenSelectedTable(false);
   }
+
+  static bool Connected() { return frmMain->btnConnect->text() == "&Disconnect from database"; }
+  // The main window's caption ends in the alias it is connected to.
+  static QString ConnectedAlias() { return frmMain->windowTitle().section(" - ", -1); }
 
   static void SelectTable(int position) {
     static_cast<forms::TListBox*>(frmTables->lstTables)->SetItemIndex(position);
@@ -108,25 +118,17 @@ class ReportFixture : public ::testing::Test {
     return pages;
   }
 
-  static QString PdfText(const QString& fileName) {
-    QProcess pdftotext;
-    pdftotext.start("pdftotext", {"-layout", fileName, "-"});
-    if (!pdftotext.waitForFinished(60000)) return QString();
-    return QString::fromUtf8(pdftotext.readAllStandardOutput());
-  }
+  static QString PdfText(const QString& fileName) { return testsupport::PdfText(fileName); }
 
   // The text the PDF holds inside a box of one page (mm from the paper's top-left corner).
   static QString PdfTextIn(const QString& fileName, int page, const QRectF& box) {
     constexpr double kPointsPerMm = 72 / 25.4;  // pdftotext crops in pixels at 72 dpi
-    QProcess pdftotext;
-    pdftotext.start("pdftotext",
-                    {"-f", QString::number(page), "-l", QString::number(page), "-r", "72", "-x",
-                     QString::number(qFloor(box.left() * kPointsPerMm)), "-y",
-                     QString::number(qFloor(box.top() * kPointsPerMm)), "-W",
-                     QString::number(qCeil(box.width() * kPointsPerMm)), "-H",
-                     QString::number(qCeil(box.height() * kPointsPerMm)), fileName, "-"});
-    if (!pdftotext.waitForFinished(60000)) return QString();
-    return QString::fromUtf8(pdftotext.readAllStandardOutput());
+    return testsupport::PdfText(
+        fileName, {"-f", QString::number(page), "-l", QString::number(page), "-r", "72", "-x",
+                   QString::number(qFloor(box.left() * kPointsPerMm)), "-y",
+                   QString::number(qFloor(box.top() * kPointsPerMm)), "-W",
+                   QString::number(qCeil(box.width() * kPointsPerMm)), "-H",
+                   QString::number(qCeil(box.height() * kPointsPerMm))});
   }
 
   QTemporaryDir dir;

@@ -4,6 +4,7 @@
 
 #include "data/Exceptions.h"
 #include "structure/frmReport.h"
+#include "support/MessageThrown.h"
 
 #include <QCheckBox>
 #include <QHeaderView>
@@ -157,12 +158,8 @@ TEST_F(TablesWindowTest, OpenSelectedTableForReportLeavesTheFieldList) {
 TEST_F(TablesWindowTest, OpenSelectedTableWithoutSelectionRaisesTheListIndexError) {
   StartProgram();
   ConnectTo("empty");
-  try {
-    frmTables->OpenSelectedTable(false);
-    ADD_FAILURE() << "no failure";
-  } catch (const data::EStringListError& failure) {
-    EXPECT_EQ(failure.Message, "List index out of bounds (-1)");
-  }
+  EXPECT_EQ(testsupport::MessageThrownBy<data::EStringListError>([&] { frmTables->OpenSelectedTable(false); }),
+            "List index out of bounds (-1)");
 }
 
 TEST_F(TablesWindowTest, StayOnTopFollowsTheCheckBoxAndStartsClear) {

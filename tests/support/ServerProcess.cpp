@@ -1,6 +1,7 @@
 #include "support/ServerProcess.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <unistd.h>
 
@@ -24,6 +25,24 @@ int RunProgram(const QString& program, const QStringList& arguments, int timeout
   process.start(program, arguments);
   process.waitForFinished(timeoutMs);
   return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+QString ServerBinDir() {
+  static const QString folder = [] {
+    QString bin = qEnvironmentVariable("PG_BIN");
+    if (bin.isEmpty()) {
+      QProcess config;
+      config.start("pg_config", {"--bindir"});
+      if (config.waitForFinished(10000) && config.exitCode() == 0)
+        bin = QString::fromLocal8Bit(config.readAllStandardOutput()).trimmed();
+    }
+    return bin.isEmpty() || bin.endsWith('/') ? bin : bin + '/';
+  }();
+  return folder;
+}
+
+bool ServerBinariesPresent() {
+  return !ServerBinDir().isEmpty() && QFileInfo::exists(ServerBinDir() + "initdb");
 }
 
 int RunAsServerOwner(const QStringList& command) {

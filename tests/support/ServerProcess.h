@@ -14,6 +14,13 @@ QHash<QString, QString> ReadInfoFile(const QString& infoFile);
 // normally within `timeoutMs`.
 int RunProgram(const QString& program, const QStringList& arguments, int timeoutMs);
 
+// The folder of the PostgreSQL server binaries (initdb, pg_ctl), with a trailing slash: PG_BIN
+// when set (the test server scripts honour it too), else what pg_config reports.
+QString ServerBinDir();
+
+// Whether initdb is there: without it the PostgreSQL tests are skipped rather than failed.
+bool ServerBinariesPresent();
+
 // Runs a PostgreSQL server binary from /tmp as the postgres user when we are root (initdb and
 // postgres refuse to run as root), else as ourselves.
 int RunAsServerOwner(const QStringList& command);

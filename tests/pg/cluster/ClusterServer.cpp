@@ -4,7 +4,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -18,8 +17,6 @@
 namespace clustertest {
 
 namespace {
-
-const QString kBin = "/usr/lib/postgresql/15/bin/";
 
 ClusterInfo ReadInfo(const QString& infoFile) {
   const QHash<QString, QString> values = testsupport::ReadInfoFile(infoFile);
@@ -81,11 +78,15 @@ OwnCluster::~OwnCluster() {
 
 void OwnCluster::StopPrimary() {
   EXPECT_EQ(
-      RunAsServerOwner({kBin + "pg_ctl", "-D", info_.primaryData, "-m", "fast", "-w", "stop"}), 0);
+      RunAsServerOwner({testsupport::ServerBinDir() + "pg_ctl", "-D", info_.primaryData, "-m",
+                        "fast", "-w", "stop"}),
+      0);
 }
 
 void OwnCluster::PromoteStandby() {
-  EXPECT_EQ(RunAsServerOwner({kBin + "pg_ctl", "-D", info_.standbyData, "-w", "promote"}), 0);
+  EXPECT_EQ(RunAsServerOwner(
+                {testsupport::ServerBinDir() + "pg_ctl", "-D", info_.standbyData, "-w", "promote"}),
+            0);
 }
 
 const ClusterInfo& Cluster() {
@@ -95,7 +96,7 @@ const ClusterInfo& Cluster() {
   static ClusterInfo info;
   if (info.primaryPort != 0) return info;
   info = ReadInfo(BRODEX_PG_CLUSTER_INFO);
-  if (info.primaryPort == 0 && QFileInfo::exists(kBin + "initdb")) {
+  if (info.primaryPort == 0 && testsupport::ServerBinariesPresent()) {
     ownDir = std::make_unique<QTemporaryDir>();
     own = std::make_unique<OwnCluster>(ownDir->filePath("cluster.info"));
     info = own->Info();  // stopped when `own` goes at exit

@@ -6,8 +6,8 @@
 
 #include "data/Exceptions.h"
 #include "data/RowStore.h"
+#include "support/ServerProcess.h"
 
-#include <QFileInfo>
 #include <QString>
 #include <ostream>
 #include <string>
@@ -21,7 +21,7 @@ class ClusterTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (clustertest::Cluster().primaryPort == 0) {
-      if (QFileInfo::exists("/usr/lib/postgresql/15/bin/initdb"))
+      if (testsupport::ServerBinariesPresent())
         FAIL() << "the test cluster did not start";
       GTEST_SKIP() << "no PostgreSQL server binaries on this machine";
     }

@@ -14,13 +14,13 @@
 
 namespace data {
 
-class PostgresCursor : public Cursor {
+class PostgresSingleRowCursor : public Cursor {
  public:
   // `first` is the first row (single-tuple) or the whole empty result (tuples-ok).
   // `inTransaction`: the statement runs inside the user's transaction block.
-  PostgresCursor(std::shared_ptr<PostgresLink> link, QList<FieldDef> columns,
-                 QVector<bool> binaryColumns, PgResult first, bool inTransaction);
-  ~PostgresCursor() override;
+  PostgresSingleRowCursor(std::shared_ptr<PostgresLink> link, QList<FieldDef> columns,
+                          QVector<bool> binaryColumns, PgResult first, bool inTransaction);
+  ~PostgresSingleRowCursor() override;
 
   const QList<FieldDef>& Columns() const override { return columns_; }
   bool Fetch(RowStore& into, int maxRows) override;

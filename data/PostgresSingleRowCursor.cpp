@@ -1,12 +1,14 @@
-#include "data/PostgresCursor.h"
+#include "data/PostgresSingleRowCursor.h"
 
 #include "data/Exceptions.h"
 #include "data/RowStore.h"
 
 namespace data {
 
-PostgresCursor::PostgresCursor(std::shared_ptr<PostgresLink> link, QList<FieldDef> columns,
-                               QVector<bool> binaryColumns, PgResult first, bool inTransaction)
+PostgresSingleRowCursor::PostgresSingleRowCursor(std::shared_ptr<PostgresLink> link,
+                                                 QList<FieldDef> columns,
+                                                 QVector<bool> binaryColumns, PgResult first,
+                                                 bool inTransaction)
     : link_(std::move(link)),
       columns_(std::move(columns)),
       copier_(std::move(binaryColumns)),
@@ -19,9 +21,9 @@ PostgresCursor::PostgresCursor(std::shared_ptr<PostgresLink> link, QList<FieldDe
   }
 }
 
-PostgresCursor::~PostgresCursor() { Close(); }
+PostgresSingleRowCursor::~PostgresSingleRowCursor() { Close(); }
 
-bool PostgresCursor::Fetch(RowStore& into, int maxRows) {
+bool PostgresSingleRowCursor::Fetch(RowStore& into, int maxRows) {
   if (pending_) {
     if (maxRows <= 0) return true;
     copier_.Append(pending_.get(), 0, into);
@@ -51,13 +53,13 @@ bool PostgresCursor::Fetch(RowStore& into, int maxRows) {
 
 // The result set has ended: read what the rest of the statement text produces, so the link is
 // ready for the next statement. A later statement's failure is the statement's failure.
-void PostgresCursor::Finish() {
+void PostgresSingleRowCursor::Finish() {
   PgResult rest = DrainResults(link_->Handle());
   Release();
   if (rest && IsFailure(PQresultStatus(rest.get()))) RaisePostgresError(rest.get(), nullptr);
 }
 
-void PostgresCursor::Close() {
+void PostgresSingleRowCursor::Close() {
   pending_.reset();
   if (!link_) return;
   // Cancelling inside the user's own transaction block would abort that transaction; there
@@ -73,7 +75,7 @@ void PostgresCursor::Close() {
   Release();
 }
 
-void PostgresCursor::Release() {
+void PostgresSingleRowCursor::Release() {
   link_->streaming = false;
   link_.reset();
 }
