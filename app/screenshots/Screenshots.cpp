@@ -4,6 +4,7 @@
 // preparing the state it needs from the state the previous ones left.
 #include "app/Startup.h"
 #include "app/frmMain.h"
+#include "data/LongWork.h"
 #include "data/Session.h"
 #include "forms/Application.h"
 #include "forms/Fonts.h"
@@ -12,6 +13,7 @@
 #include "forms/TDBGrid.h"
 #include "forms/TListBox.h"
 #include "forms/TQApplication.h"
+#include "forms/WaitBox.h"
 #include "results/frmOutput.h"
 #include "structure/frmTables.h"
 
@@ -99,6 +101,15 @@ std::vector<Shot> Shots() {
       {"results-blob-hex.png",
        [] {
          return ResultsWithBlobPanel("SELECT Name, Kind, Content FROM Attachments", 1, 2);
+       }},
+      // Last: the box is application-modal while it shows.
+      {"wait-box.png",
+       [] {
+         static data::LongWork work("Reading all rows");
+         work.SetRows(1234567);
+         static forms::WaitBox box;
+         box.Show(work);
+         return &box;
        }},
   };
 }
