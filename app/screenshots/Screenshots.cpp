@@ -107,9 +107,10 @@ std::vector<Shot> Shots() {
        [] {
          static data::LongWork work("Reading all rows");
          work.SetRows(1234567);
-         static forms::WaitBox box;
-         box.Show(work);
-         return &box;
+         // Owned by the main window, so it goes before the application object does.
+         static forms::WaitBox* box = new forms::WaitBox(frmMain);
+         box->Show(work);
+         return box;
        }},
   };
 }
