@@ -8,8 +8,13 @@
 
 #include <QDeadlineTimer>
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <vector>
 #include <memory>
 #include <poll.h>
+#include <sys/socket.h>
 #include <thread>
 
 namespace data {
@@ -21,13 +26,48 @@ namespace {
 // How often a connection attempt looks at Cancel while the socket is quiet.
 constexpr int kPollSliceMs = 50;
 
-std::function<void()> CancelRequest(PGconn* connection) {
+// The first Cancel asks the server to cancel. A server that does not end the statement (one
+// that stopped answering: keepalives would take minutes to tell) is left on the second: the
+// link's socket is shut, the call fails at once, and the link connects again before its next
+// statement.
+// How long a finished statement waits for its cancel request to be delivered: a server that
+// takes longer has stopped answering, and then no later statement reaches it either.
+constexpr std::chrono::seconds kRequestDelivery(2);
+
+thread_local std::vector<PGconn*> hookedConnections;  // connections with a hook on this thread
+
+}  // namespace
+
+struct PostgresCancelHook::Request {
+  std::mutex lock;
+  std::condition_variable delivered;
+  bool sent = false;
+  bool done = false;
+};
+
+namespace {
+
+std::function<void()> CancelRequest(PGconn* connection,
+                                    const std::shared_ptr<PostgresCancelHook::Request>& request) {
   std::shared_ptr<PGcancel> cancel(PQgetCancel(connection), PQfreeCancel);
-  return [cancel] {
+  const int socket = PQsocket(connection);
+  auto presses = std::make_shared<int>(0);  // runs under the work's lock: one press at a time
+  return [cancel, socket, presses, request] {
+    if ((*presses)++ > 0) {
+      if (socket >= 0) ::shutdown(socket, SHUT_RDWR);
+      return;
+    }
     if (!cancel) return;
-    std::thread([cancel] {
+    {
+      std::lock_guard<std::mutex> lock(request->lock);
+      request->sent = true;
+    }
+    std::thread([cancel, request] {
       char error[256];
       PQcancel(cancel.get(), error, sizeof error);
+      std::lock_guard<std::mutex> lock(request->lock);
+      request->done = true;
+      request->delivered.notify_all();
     }).detach();
   };
 }
@@ -55,7 +95,28 @@ void WaitForSocket(PGconn* connection, PostgresPollingStatusType status,
 }  // namespace
 
 PostgresCancelHook::PostgresCancelHook(PGconn* connection)
-    : hook_(CancelRequest(connection), QString::fromUtf8(kPostgresCancelledMessage)) {}
+    : connection_(connection), request_(std::make_shared<Request>()) {
+  const QString cancelled = QString::fromUtf8(kPostgresCancelledMessage);
+  const bool covered = std::find(hookedConnections.begin(), hookedConnections.end(),
+                                 connection) != hookedConnections.end();
+  if (covered) {
+    if (LongWork::Current() && LongWork::Current()->Cancelled()) throw EDBEngineError(cancelled);
+    return;
+  }
+  hook_.emplace(CancelRequest(connection, request_), cancelled);
+  hookedConnections.push_back(connection);
+}
+
+PostgresCancelHook::~PostgresCancelHook() {
+  if (!hook_) return;
+  hook_.reset();  // no press reaches this statement from here on
+  hookedConnections.erase(
+      std::find(hookedConnections.begin(), hookedConnections.end(), connection_));
+  std::unique_lock<std::mutex> lock(request_->lock);
+  if (request_->sent) {
+    request_->delivered.wait_for(lock, kRequestDelivery, [this] { return request_->done; });
+  }
+}
 
 void AwaitConnection(PGconn* connection, PostgresPoll poll, int timeoutSeconds) {
   const QDeadlineTimer deadline(std::int64_t(timeoutSeconds) * 1000);

@@ -5,6 +5,8 @@
 #include "data/LongWork.h"
 
 #include <libpq-fe.h>
+#include <memory>
+#include <optional>
 
 namespace data {
 
@@ -13,13 +15,24 @@ namespace data {
 extern const char* const kPostgresCancelledMessage;
 
 // Held across one blocking statement on `connection`: Cancel of the current long work sends
-// the server a cancel request for it.
+// the server a cancel request for it; Cancel pressed again gives the link up.
+// Nested hooks on one connection send one request: a second request could reach the server
+// after the first had ended the statement, and cancel the next one.
 class PostgresCancelHook {
  public:
   explicit PostgresCancelHook(PGconn* connection);
+  // Waits (briefly) until a cancel request sent meanwhile has reached the server, so it can
+  // never land on a statement that comes after this one.
+  ~PostgresCancelHook();
+  PostgresCancelHook(const PostgresCancelHook&) = delete;
+  PostgresCancelHook& operator=(const PostgresCancelHook&) = delete;
+
+  struct Request;
 
  private:
-  InterruptHook hook_;
+  PGconn* connection_;
+  std::shared_ptr<Request> request_;
+  std::optional<InterruptHook> hook_;  // none when an outer hook covers the connection
 };
 
 using PostgresPoll = PostgresPollingStatusType (*)(PGconn*);

@@ -1,6 +1,7 @@
 // The small modal box that long engine work shows after half a second: what runs, the elapsed
 // seconds, the rows read so far (where there are rows), and Cancel. Escape and the window's
-// close box press Cancel; the box itself closes only when the work has ended.
+// close box press Cancel; the box itself closes only when the work has ended. Pressed again,
+// Cancel gives up on a server that does not answer the first request.
 #pragma once
 
 #include "data/WorkRunner.h"

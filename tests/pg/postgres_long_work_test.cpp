@@ -1,8 +1,9 @@
 // Long work on PostgreSQL through the threaded runner: Cancel sends the protocol's cancel
 // request (the statement ends with the server's own words, the window thread having served
 // events meanwhile), a cancelled UPDATE is rolled back, a cancelled fetch-all keeps what it
-// read, the alias's statement time-out ends a statement, and a server that accepts and never
-// answers is abandoned on Cancel or at the connect time-out.
+// read, the alias's statement time-out ends a statement, a backend that stopped answering is
+// given up on a second Cancel, and a server that accepts and never answers is abandoned on
+// Cancel or at the connect time-out.
 #include "EngineFixture.h"
 #include "PgTestServer.h"
 #include "support/ScriptedWait.h"
@@ -15,6 +16,7 @@
 
 #include <QFile>
 #include <arpa/inet.h>
+#include <csignal>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -142,6 +144,25 @@ TEST_F(PostgresLongWorkTest, StatementTimeoutEndsTheStatementAndSaysSo) {
   }
   // The alias without a limit is not affected.
   EXPECT_EQ(ValueOf("SELECT pg_sleep(1.5)::text"), "");
+}
+
+TEST_F(PostgresLongWorkTest, CancelPressedAgainGivesUpOnABackendThatStoppedAnswering) {
+  const pid_t backend = ValueOf("SELECT pg_backend_pid()").toInt();
+  ASSERT_GT(backend, 0);
+  ASSERT_EQ(::kill(backend, SIGSTOP), 0);
+  ScriptedWaitBox box(0);
+  box.cancelAgainAfter = 3;
+  QString message;
+  {
+    ThreadedRunnerScope runner(box);
+    TQuery query;
+    message = Run(query, "Work", "SELECT count(*) FROM t", false);
+  }
+  ::kill(backend, SIGCONT);
+  EXPECT_TRUE(message.contains("closed the connection")) << message.toStdString();
+  EXPECT_GE(box.refreshes, 3);
+  // The program stays usable: the link connects again for the next statement.
+  EXPECT_EQ(ValueOf("SELECT count(*) FROM t"), "3");
 }
 
 // Accepts connections and never says a word: the kernel completes each connection into the

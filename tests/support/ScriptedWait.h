@@ -26,8 +26,11 @@ class ScriptedWaitBox : public data::WaitPresenter {
     ++refreshes;
     rowsShown = work.Rows();
     if (cancelAfter_ > 0 && refreshes == cancelAfter_) work.Cancel();
+    if (cancelAgainAfter > 0 && refreshes == cancelAgainAfter) work.Cancel();
   }
   void Hide() override { ++hides; }
+
+  int cancelAgainAfter = 0;  // refreshes before a second press of Cancel (0: none)
 
   int shows = 0;
   int refreshes = 0;
