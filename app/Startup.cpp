@@ -7,6 +7,7 @@
 #include "data/Session.h"
 #include "forms/Application.h"
 #include "forms/Dialogs.h"
+#include "forms/WaitBox.h"
 #include "results/frmOutput.h"
 #include "structure/frmReport.h"
 #include "structure/frmTables.h"
@@ -37,6 +38,8 @@ void CreateWindowSet() {
       [](const QString& alias, QString& user, QString& password) {
         return forms::Dialogs().Login(alias, user, password);
       });
+  // Long engine work runs off the window thread from here on, with a wait box that cancels.
+  forms::InstallWaitBoxRunner();
   frmMain = new TfrmMain;
   forms::Application->MainForm = frmMain;
   // Start-up wires the windows together: the results window shows the main window's query,

@@ -24,6 +24,8 @@ struct Alias {
   // The root certificate that verify-ca / verify-full check the server against; empty means
   // libpq's default (~/.postgresql/root.crt).
   QString SSLRootCert;
+  // Seconds a statement may run before the engine ends it; 0 (the default) means no limit.
+  int StatementTimeout = 0;
 
   // The port text libpq gets: one number (applying to every host) or the comma list.
   QString PortText() const { return Ports.isEmpty() ? QString::number(Port) : Ports; }

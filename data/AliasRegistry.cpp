@@ -35,6 +35,19 @@ bool ValidName(const QString& name) {
   return !name.isEmpty() && ValidValue(name) && !name.contains('[') && !name.contains(']');
 }
 
+}  // namespace
+
+bool ParseStatementTimeout(const QString& text, int* seconds) {
+  bool ok = false;
+  const int value = text.toInt(&ok);
+  // A day at most: libpq takes milliseconds in a 32-bit setting.
+  if (!ok || value < 0 || value > 86400) return false;
+  *seconds = value;
+  return true;
+}
+
+namespace {
+
 // Stores one key of a section; false when the value is not acceptable.
 bool SetKey(Alias& alias, const QString& key, const QString& value, QString* problem) {
   const QString k = key.toLower();
@@ -63,6 +76,11 @@ bool SetKey(Alias& alias, const QString& key, const QString& value, QString* pro
     alias.TargetSessionAttrs = value;
   } else if (k == "sslrootcert") {
     alias.SSLRootCert = value;
+  } else if (k == "statementtimeout") {
+    if (!ParseStatementTimeout(value, &alias.StatementTimeout)) {
+      *problem = QString("statement time-out '%1' is not a number of seconds").arg(value);
+      return false;
+    }
   }
   // Other keys (a password among them) are not read: the engine never takes a password from
   // a file of its own.
@@ -204,6 +222,8 @@ QByteArray AliasRegistry::Format(const QList<Alias>& aliases) {
         text += QString("TargetSessionAttrs=%1\n").arg(alias.TargetSessionAttrs);
       if (!alias.SSLRootCert.isEmpty()) text += QString("SSLRootCert=%1\n").arg(alias.SSLRootCert);
     }
+    if (alias.StatementTimeout > 0)
+      text += QString("StatementTimeout=%1\n").arg(alias.StatementTimeout);
   }
   return FileNameToBytes(text);
 }

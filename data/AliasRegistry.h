@@ -57,4 +57,7 @@ class AliasRegistry {
   QString sampleDatabase_;
 };
 
+// Reads a statement time-out in whole seconds (0: none); false when the text is not one.
+bool ParseStatementTimeout(const QString& text, int* seconds);
+
 }  // namespace data

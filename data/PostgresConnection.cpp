@@ -4,6 +4,7 @@
 #include "data/PostgresCatalogue.h"
 #include "data/PostgresSingleRowCursor.h"
 #include "data/PostgresDescribe.h"
+#include "data/PostgresInterrupt.h"
 #include "data/PostgresServerCursor.h"
 #include "data/PostgresStatements.h"
 
@@ -28,8 +29,13 @@ bool InTransactionBlock(PGconn* connection) {
 
 PostgresConnection::PostgresConnection(const Alias& alias, const LoginPrompt& prompt)
     : login_(alias, prompt) {
-  links_.push_back(std::make_shared<PostgresLink>(login_.Connect()));
+  links_.push_back(NewLink());
   lastUsed_ = links_.back();
+}
+
+std::shared_ptr<PostgresLink> PostgresConnection::NewLink() {
+  return std::make_shared<PostgresLink>(login_.Connect(), login_.StatementTimeout(),
+                                        login_.ConnectTimeout());
 }
 
 std::shared_ptr<PostgresLink> PostgresConnection::IdleLink(Use use) {
@@ -53,7 +59,7 @@ std::shared_ptr<PostgresLink> PostgresConnection::FindIdleLink(Use use) {
       return link;
     }
   }
-  links_.push_back(std::make_shared<PostgresLink>(login_.Connect()));
+  links_.push_back(NewLink());
   return links_.back();
 }
 
@@ -160,6 +166,7 @@ std::unique_ptr<Cursor> PostgresConnection::OpenStreaming(const std::shared_ptr<
                                                           const QByteArray& sql) {
   PGconn* handle = link->Handle();
   const bool inTransaction = InTransactionBlock(handle);
+  const PostgresCancelHook cancel(handle);
   if (!PQsendQuery(handle, sql.constData())) {
     throw EDBEngineError(PostgresResultMessage(nullptr, handle));
   }

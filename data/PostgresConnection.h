@@ -35,6 +35,7 @@ class PostgresConnection : public Connection {
  private:
   enum class Use { Statement, Catalogue };
   std::shared_ptr<PostgresLink> IdleLink(Use use);
+  std::shared_ptr<PostgresLink> NewLink();
   std::shared_ptr<PostgresLink> FindIdleLink(Use use);
   struct Columns {
     QList<FieldDef> fields;

@@ -1,6 +1,7 @@
 #include "data/PostgresDescribe.h"
 
 #include "data/Exceptions.h"
+#include "data/PostgresInterrupt.h"
 
 #include <vector>
 
@@ -63,7 +64,10 @@ StatementDescription DescribeStatement(PostgresLink& link, const QByteArray& sql
   PGconn* handle = link.Handle();
   const bool guarded = PQtransactionStatus(handle) == PQTRANS_INTRANS;
   if (guarded) link.RunForResult("SAVEPOINT brodex_describe");
-  const StatementDescription description = PrepareAndDescribe(handle, sql);
+  const StatementDescription description = [&] {
+    const PostgresCancelHook cancel(handle);
+    return PrepareAndDescribe(handle, sql);
+  }();
   if (guarded) {
     link.RunForResult(
         description.prepared

@@ -1,13 +1,15 @@
 #include "data/PostgresLink.h"
 
 #include "data/Exceptions.h"
+#include "data/PostgresInterrupt.h"
 
 #include <poll.h>
 #include <vector>
 
 namespace data {
 
-PostgresLink::PostgresLink(PGconn* connection) : connection_(connection) {
+PostgresLink::PostgresLink(PGconn* connection, int statementTimeout, int connectTimeout)
+    : connection_(connection), statementTimeout_(statementTimeout), connectTimeout_(connectTimeout) {
   PQsetNoticeProcessor(connection_, [](void*, const char*) {}, nullptr);
 }
 
@@ -34,14 +36,16 @@ void PostgresLink::EnsureOpen() {
   }
   // libpq connects with the parameters (hosts, password) that opened the link, trying the
   // hosts in turn, so a standby promoted in the meantime serves without a new login.
-  PQreset(connection_);
+  if (PQresetStart(connection_) != 0) AwaitConnection(connection_, PQresetPoll, connectTimeout_);
   if (PQstatus(connection_) != CONNECTION_OK) {
     throw EDBEngineError(PostgresConnectionMessage(connection_));
   }
+  ApplyStatementTimeout(connection_, statementTimeout_);
 }
 
 PgResult PostgresLink::RunForResult(const QByteArray& sql) {
   EnsureOpen();
+  const PostgresCancelHook cancel(connection_);
   PgResult result(PQexec(connection_, sql.constData()));
   ExecStatusType status = PQresultStatus(result.get());
   if (IsCopy(status)) {
@@ -57,6 +61,7 @@ PgResult PostgresLink::RunForResult(const QByteArray& sql) {
 
 void PostgresLink::RunForEffect(const QByteArray& sql) {
   EnsureOpen();
+  const PostgresCancelHook cancel(connection_);
   if (!PQsendQuery(connection_, sql.constData())) {
     throw EDBEngineError(PostgresResultMessage(nullptr, connection_));
   }
@@ -75,6 +80,7 @@ void PostgresLink::RunForEffect(const QByteArray& sql) {
 
 PgResult PostgresLink::RunWithParameters(const char* sql, const QList<QByteArray>& parameters) {
   EnsureOpen();
+  const PostgresCancelHook cancel(connection_);
   std::vector<const char*> values;
   for (const QByteArray& parameter : parameters) values.push_back(parameter.constData());
   PgResult result(PQexecParams(connection_, sql, static_cast<int>(values.size()), nullptr,

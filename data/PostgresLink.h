@@ -14,7 +14,8 @@ namespace data {
 class PostgresLink {
  public:
   // Takes over an open connection; the server's notices are dropped (nothing is logged).
-  explicit PostgresLink(PGconn* connection);
+  // A reconnect sets `statementTimeout` again and gives up after `connectTimeout` seconds.
+  explicit PostgresLink(PGconn* connection, int statementTimeout = 0, int connectTimeout = 10);
   ~PostgresLink() { PQfinish(connection_); }
   PostgresLink(const PostgresLink&) = delete;
   PostgresLink& operator=(const PostgresLink&) = delete;
@@ -40,6 +41,8 @@ class PostgresLink {
 
  private:
   PGconn* connection_;
+  int statementTimeout_;
+  int connectTimeout_;
 };
 
 bool IsCopy(ExecStatusType status);

@@ -19,6 +19,10 @@ class PostgresLogin {
   // A new open connection. Raises EDBEngineError with the engine's message, or
   // EDatabaseError "Login cancelled" when the user cancels the prompt.
   PGconn* Connect();
+  // What a link of this alias keeps for connecting again (PQreset): the statement time-out
+  // to SET and the seconds an attempt may take over all hosts.
+  int StatementTimeout() const { return alias_.StatementTimeout; }
+  int ConnectTimeout() const;
 
  private:
   PGconn* Attempt(const QString& user, const QString& password) const;

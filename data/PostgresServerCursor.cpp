@@ -1,6 +1,7 @@
 #include "data/PostgresServerCursor.h"
 
 #include "data/Exceptions.h"
+#include "data/PostgresInterrupt.h"
 
 namespace data {
 
@@ -38,6 +39,13 @@ std::optional<PgResult> PostgresServerCursor::Declare(PostgresLink& link, const 
   // Sent as one extended-protocol statement: text holding several statements is refused whole
   // instead of running its later statements.
   const QByteArray declare = "DECLARE brodex_cursor NO SCROLL CURSOR FOR " + sql;
+  std::optional<PostgresCancelHook> cancel;
+  try {
+    cancel.emplace(link.Handle());
+  } catch (const EDBEngineError&) {
+    RollBack(link.Handle());
+    throw;
+  }
   PgResult declared(PQexecParams(link.Handle(), declare.constData(), 0, nullptr, nullptr,
                                  nullptr, nullptr, 0));
   if (PQresultStatus(declared.get()) != PGRES_COMMAND_OK) {
@@ -74,6 +82,9 @@ bool PostgresServerCursor::ReadsAhead() const {
 }
 
 bool PostgresServerCursor::Fetch(RowStore& into, int maxRows) {
+  // A request read ahead is already on its way: Cancel must reach it too.
+  std::optional<PostgresCancelHook> cancel;
+  if (link_) cancel.emplace(link_->Handle());
   // A reader who wants more than this batch holds gets the next one on its way at once.
   if (ReadsAhead() && maxRows > PQntuples(batch_.get()) - next_) Request(requestSize_);
   while (maxRows > 0) {

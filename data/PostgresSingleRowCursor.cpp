@@ -1,6 +1,7 @@
 #include "data/PostgresSingleRowCursor.h"
 
 #include "data/Exceptions.h"
+#include "data/PostgresInterrupt.h"
 #include "data/RowStore.h"
 
 namespace data {
@@ -31,6 +32,7 @@ bool PostgresSingleRowCursor::Fetch(RowStore& into, int maxRows) {
     --maxRows;
   }
   if (!link_) return false;
+  const PostgresCancelHook cancel(link_->Handle());
   for (; maxRows > 0; --maxRows) {
     PgResult row(PQgetResult(link_->Handle()));
     const ExecStatusType status = PQresultStatus(row.get());

@@ -6,6 +6,7 @@
 
 #include "data/AliasRegistry.h"
 #include "data/Exceptions.h"
+#include "data/LongWork.h"
 
 #include <QRegularExpression>
 
@@ -54,8 +55,11 @@ void Session::GetTableNames(const QString& alias, const QString& pattern, bool e
   Q_UNUSED(extensions);
   Q_UNUSED(systemTables);
   QStringList names;
-  for (const QString& name : OpenDatabase(alias).TableNames())
-    if (MatchesPattern(name, pattern)) names << name;
+  Connection& connection = OpenDatabase(alias);  // "Connecting to ..." while that lasts
+  RunLongWork(QString("Reading the tables of %1").arg(alias), [&] {
+    for (const QString& name : connection.TableNames())
+      if (MatchesPattern(name, pattern)) names << name;
+  });
   list = names;
 }
 
@@ -64,7 +68,16 @@ Connection& Session::OpenDatabase(const QString& alias) {
   if (auto found = connections_.constFind(key); found != connections_.constEnd()) return **found;
   const Alias definition = Aliases().Find(alias);
   // Passwords are the driver's business: it keeps what was typed by where the alias points.
-  std::shared_ptr<Connection> connection = ConnectAlias(definition, prompt_);
+  // The driver asks from the thread that connects; the dialog belongs to the window thread.
+  const LoginPrompt prompt = !prompt_ ? LoginPrompt() : [this](const QString& name, QString& user,
+                                                                 QString& password) {
+    bool answered = false;
+    RunOnWindowThread([&] { answered = prompt_(name, user, password); });
+    return answered;
+  };
+  std::shared_ptr<Connection> connection;
+  RunLongWork(QString("Connecting to %1").arg(definition.Name),
+              [&] { connection = ConnectAlias(definition, prompt); });
   connections_.insert(key, connection);
   return *connection;
 }

@@ -108,13 +108,18 @@ QStringList SqliteConnection::TableColumns::KeyFields() const {
 }
 
 std::unique_ptr<Connection> ConnectSqlite(const Alias& alias) {
-  return std::make_unique<SqliteConnection>(alias.Path);
+  auto connection = std::make_unique<SqliteConnection>(alias.Path);
+  connection->SetStatementTimeout(alias.StatementTimeout);
+  return connection;
 }
+
+void SqliteConnection::SetStatementTimeout(int seconds) { db_->SetStatementTimeout(seconds); }
 
 SqliteConnection::SqliteConnection(const QString& path)
     : db_(std::make_shared<SqliteDatabase>(path)) {}
 
 QStringList SqliteConnection::TableNames() {
+  SqliteDatabase::Activity activity(*db_, false);
   SqliteStatement query(db_, kTableNamesSql);
   QStringList names;
   while (query.Step()) names << query.Text(0);
@@ -123,6 +128,7 @@ QStringList SqliteConnection::TableNames() {
 }
 
 TableStructure SqliteConnection::ReadStructure(const QString& tableName) {
+  SqliteDatabase::Activity activity(*db_, false);
   const TableColumns table = ReadColumns(tableName);
   TableStructure structure;
   structure.Indexes = ReadIndexObjects(tableName);
@@ -188,6 +194,7 @@ QList<IndexDef> SqliteConnection::ReadIndexObjects(const QString& tableName) {
 // cannot be prepared yet may need an earlier one carried out (a table it creates): see
 // OpenAfterEarlier.
 std::unique_ptr<Cursor> SqliteConnection::OpenCursor(const QByteArray& sql) {
+  SqliteDatabase::Activity activity(*db_, true);
   PreparedStatements prepared = PrepareEach(sql);
   if (prepared.failure) {
     if (prepared.statements.empty()) throw *prepared.failure;
@@ -249,6 +256,7 @@ SqliteConnection::PreparedStatements SqliteConnection::PrepareEach(const QByteAr
 }
 
 void SqliteConnection::Execute(const QByteArray& sql) {
+  SqliteDatabase::Activity activity(*db_, true);
   if (std::unique_ptr<SqliteStatement> last = RunAllButLast(sql)) RunToEnd(*last);
 }
 

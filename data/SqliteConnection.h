@@ -20,6 +20,8 @@ class SqliteConnection : public Connection {
   std::unique_ptr<Cursor> OpenCursor(const QByteArray& sql) override;
   void Execute(const QByteArray& sql) override;
   SqlDialect Dialect() override { return SqlDialect::Sqlite(); }
+  // Seconds a user's statement may run before it is stopped (0: no limit).
+  void SetStatementTimeout(int seconds);
 
  public:
   // What the column query gives of one column.

@@ -46,6 +46,7 @@ void SqliteCursor::DescribeColumns() {
 
 bool SqliteCursor::Fetch(RowStore& into, int maxRows) {
   if (!statement_) return false;
+  SqliteDatabase::Activity activity(statement_->Database(), true);
   for (int fetched = 0; fetched < maxRows; ++fetched) {
     if (!rowPending_) {
       if (done_ || !statement_->Step()) {

@@ -3,12 +3,22 @@
 #include "data/Exceptions.h"
 #include "data/FileName.h"
 
+#include <chrono>
 #include <sqlite3.h>
 
 namespace data {
 namespace {
 
 constexpr int kBusyTimeoutMs = 3000;
+// Virtual machine steps between two looks at Cancel and the clock: often enough to stop
+// within a millisecond or so, rarely enough to cost nothing measurable.
+constexpr int kProgressSteps = 1000;
+
+std::int64_t SteadyNanoseconds() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
 
 }  // namespace
 
@@ -19,8 +29,10 @@ SqliteDatabase::SqliteDatabase(const QString& path) {
   // engine only ever sees an absolute path (made by AbsoluteFileName: QFileInfo would keep
   // ":memory:" as it is, since Qt reads a leading colon as a resource).
   if (path.isEmpty()) throw EDBEngineError("unable to open database file");
-  // NOMUTEX: a connection is used by one thread at a time, so SQLite's per-call locking
-  // would be pure cost on every column of every row.
+  // (QFileInfo would keep ":memory:" as it is: Qt reads a leading colon as a resource.)
+  // NOMUTEX: a connection is used by one thread at a time (the window thread, or the worker
+  // while the window thread waits for it), so SQLite's per-call locking would be pure cost on
+  // every column of every row.
   const QByteArray file = FileNameToBytes(AbsoluteFileName(path));
   const int rc = sqlite3_open_v2(file.constData(), &db_,
                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_EXRESCODE | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -42,7 +54,43 @@ SqliteDatabase::SqliteDatabase(const QString& path) {
 
 SqliteDatabase::~SqliteDatabase() { sqlite3_close_v2(db_); }
 
-void SqliteDatabase::Fail() const { throw EDBEngineError(QString::fromUtf8(sqlite3_errmsg(db_))); }
+void SqliteDatabase::Fail() const {
+  if (timedOut_ && sqlite3_errcode(db_) == SQLITE_INTERRUPT) {
+    throw EDBEngineError(QString("The statement time-out of %1 second%2 ended the statement")
+                             .arg(timeoutSeconds_)
+                             .arg(timeoutSeconds_ == 1 ? "" : "s"));
+  }
+  throw EDBEngineError(QString::fromUtf8(sqlite3_errmsg(db_)));
+}
+
+int SqliteDatabase::Progress(void* database) {
+  auto* self = static_cast<SqliteDatabase*>(database);
+  if (self->stop_.load(std::memory_order_relaxed)) return 1;
+  if (self->deadline_ != 0 && SteadyNanoseconds() >= self->deadline_) {
+    self->timedOut_ = true;
+    return 1;
+  }
+  return 0;
+}
+
+SqliteDatabase::Activity::Activity(SqliteDatabase& db, bool userStatement)
+    : db_(db),
+      hook_([&db] { db.stop_.store(true); }, QStringLiteral("interrupted")),
+      outermost_(db.activityDepth_ == 0) {
+  ++db_.activityDepth_;
+  if (!outermost_) return;
+  // A Cancel pressed before this call began has already refused it (the hook above).
+  db_.stop_.store(LongWork::Current() != nullptr && LongWork::Current()->Cancelled());
+  db_.timedOut_ = false;
+  db_.deadline_ = userStatement && db_.timeoutSeconds_ > 0
+                      ? SteadyNanoseconds() + std::int64_t(db_.timeoutSeconds_) * 1000000000
+                      : 0;
+}
+
+SqliteDatabase::Activity::~Activity() {
+  --db_.activityDepth_;
+  if (outermost_) db_.deadline_ = 0;
+}
 
 void SqliteDatabase::ApplySafeDefaults() {
   sqlite3_extended_result_codes(db_, 1);
@@ -50,6 +98,7 @@ void SqliteDatabase::ApplySafeDefaults() {
   sqlite3_db_config(db_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
   sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
   sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+  sqlite3_progress_handler(db_, kProgressSteps, &SqliteDatabase::Progress, this);
   // Reading the schema here turns "not a database" and a locked file into an error of the
   // connection instead of the first statement.
   const char* setup =

@@ -3,8 +3,12 @@
 // cursor; sqlite3_close_v2 defers the real close to the last statement's finalisation.
 #pragma once
 
+#include "data/LongWork.h"
+
 #include <QByteArray>
 #include <QString>
+#include <atomic>
+#include <cstdint>
 #include <memory>
 
 struct sqlite3;
@@ -22,12 +26,41 @@ class SqliteDatabase {
   SqliteDatabase& operator=(const SqliteDatabase&) = delete;
 
   sqlite3* Handle() const { return db_; }
-  // Raises EDBEngineError with the engine's current message.
+  // Raises EDBEngineError with the engine's current message, or the time-out's own when the
+  // statement time-out ended the statement.
   [[noreturn]] void Fail() const;
+
+  // Seconds a statement of the user may run (0: no limit).
+  void SetStatementTimeout(int seconds) { timeoutSeconds_ = seconds; }
+
+  // Held across one call into the engine: Cancel of the current long work stops it, and for a
+  // user's statement (not a catalogue read) the statement time-out runs from here.
+  class Activity {
+   public:
+    Activity(SqliteDatabase& db, bool userStatement);
+    ~Activity();
+    Activity(const Activity&) = delete;
+    Activity& operator=(const Activity&) = delete;
+
+   private:
+    SqliteDatabase& db_;
+    InterruptHook hook_;
+    bool outermost_;
+  };
 
  private:
   void ApplySafeDefaults();
+  static int Progress(void* database);
+
   sqlite3* db_ = nullptr;
+  // Why the progress handler stops the statement in hand. sqlite3_interrupt is not used: it
+  // stays in effect until every statement of the connection has ended, and a half-read result
+  // counts as running, so it would fail that result's next rows and every read after it.
+  std::atomic<bool> stop_{false};  // set by Cancel from the window thread
+  int timeoutSeconds_ = 0;
+  std::int64_t deadline_ = 0;      // steady clock, ns; 0 while no user statement runs
+  bool timedOut_ = false;
+  int activityDepth_ = 0;
 };
 
 class SqliteStatement {
@@ -52,6 +85,8 @@ class SqliteStatement {
   QString Text(int column) const;
   int Int(int column) const;
   void Finalize();
+  const SqliteDatabase& Database() const { return *db_; }
+  SqliteDatabase& Database() { return *db_; }
 
  private:
   void Prepare(const char* sql, int bytes);

@@ -4,6 +4,7 @@
 
 #include "data/ErrorTexts.h"
 #include "data/Exceptions.h"
+#include "data/LongWork.h"
 #include "data/TDataSource.h"
 
 #include <algorithm>
@@ -33,17 +34,22 @@ TDataSet::~TDataSet() {
 void TDataSet::Open() {
   if (active_) return;
   try {
-    OpenResult result = DoOpen();
+    // The engine's part runs as long work; the fields and every notification stay on the
+    // calling thread, as the views that handle them need.
+    OpenResult result;
+    RunLongWork(WorkDescription(), [&] {
+      result = DoOpen();
+      cursor_ = std::move(result.cursor);
+      rows_.Reset(static_cast<int>(result.fields.size()));
+      if (cursor_) FetchRows(kFirstBatch);
+    });
     for (int i = 0; i < result.fields.size(); ++i) {
       const FieldDef& def = result.fields[i];
       fields_.push_back(std::make_unique<TField>(this, i, def.Name, def.DataType, def.Size,
                                                  def.Required,
                                                  result.indexKey.contains(def.Name)));
     }
-    cursor_ = std::move(result.cursor);
-    rows_.Reset(static_cast<int>(fields_.size()));
     active_ = true;
-    if (cursor_) FetchRows(kFirstBatch);
     current_ = rows_.RowCount() > 0 ? 0 : -1;
     eof_ = current_ < 0;
     NotifyStateChange();
@@ -103,7 +109,7 @@ void TDataSet::Next() {
 void TDataSet::Last() {
   CheckActive();
   const bool fetching = cursor_ != nullptr;
-  while (cursor_) FetchRows(kFetchAllBatch);
+  if (fetching) FetchAsLongWork(QStringLiteral("Reading all rows"), [] { return kFetchAllBatch; });
   if (fetching) NotifyStateChange();
   if (!IsEmpty()) SetCurrent(rows_.RowCount() - 1);
   eof_ = true;
@@ -124,8 +130,11 @@ void TDataSet::MoveTo(std::int64_t record) {
 std::int64_t TDataSet::FetchedCount() const { return rows_.RowCount(); }
 
 std::int64_t TDataSet::FetchMore(int rows) {
-  if (!active_ || !cursor_) return 0;
-  const std::int64_t arrived = FetchRows(rows);
+  // A view asking while long work has the data set (the grid lays out during the wait) gets
+  // nothing now; it learns of the rows when the work ends.
+  if (!active_ || !cursor_ || LongWorkInProgress()) return 0;
+  std::int64_t arrived = 0;
+  RunLongWork(QStringLiteral("Reading rows"), [&] { arrived = FetchRows(rows); });
   NotifyStateChange();
   return arrived;
 }
@@ -145,6 +154,21 @@ std::int64_t TDataSet::FetchRows(int rows) {
     throw;
   }
   return rows_.RowCount() - before;
+}
+
+void TDataSet::FetchAsLongWork(const QString& what, const std::function<int()>& nextBatch) {
+  try {
+    RunLongWork(what, [&] {
+      LongWork* work = LongWork::Current();
+      for (int batch = nextBatch(); cursor_ && batch > 0; batch = nextBatch()) {
+        if (work) work->SetRows(rows_.RowCount());
+        FetchRows(batch);
+      }
+    });
+  } catch (...) {
+    NotifyStateChange();
+    throw;
+  }
 }
 
 void TDataSet::CheckActive() const {
@@ -171,13 +195,12 @@ void TDataSet::NotifyStateChange() {
 
 bool TDataSet::EnsureRow(std::int64_t record) {
   if (record < rows_.RowCount()) return true;
-  bool fetched = false;
-  while (cursor_ && record >= rows_.RowCount()) {
+  if (!cursor_) return false;
+  FetchAsLongWork(QStringLiteral("Reading rows"), [&] {
     const std::int64_t wanted = record - rows_.RowCount() + 1;
-    FetchRows(static_cast<int>(std::clamp<std::int64_t>(wanted, kNextBatch, kLargestStep)));
-    fetched = true;
-  }
-  if (fetched) NotifyStateChange();
+    return wanted <= 0 ? 0 : static_cast<int>(std::clamp<std::int64_t>(wanted, kNextBatch, kLargestStep));
+  });
+  NotifyStateChange();
   return record < rows_.RowCount();
 }
 

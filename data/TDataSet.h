@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -59,6 +60,8 @@ class TDataSet {
   };
   virtual OpenResult DoOpen() = 0;
   virtual void DoClose() {}
+  // What the wait box says while Open runs long.
+  virtual QString WorkDescription() const { return QStringLiteral("Opening"); }
 
  private:
   friend class TField;
@@ -68,6 +71,10 @@ class TDataSet {
   // Fetches until `record` exists or the cursor ends; false when it does not exist.
   bool EnsureRow(std::int64_t record);
   std::int64_t FetchRows(int rows);
+  // Fetches on as long work (the wait box counts the rows), batch after batch of the size
+  // `nextBatch` names, until it names 0 or the cursor ends. A failure (Cancel among them)
+  // keeps the rows read and tells the views about them.
+  void FetchAsLongWork(const QString& what, const std::function<int()>& nextBatch);
   void SetCurrent(std::int64_t record);
   void CheckActive() const;
   bool ValueAt(int column, QByteArrayView* value) const;

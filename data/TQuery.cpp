@@ -4,6 +4,7 @@
 #include "data/TQuery.h"
 
 #include "data/Exceptions.h"
+#include "data/LongWork.h"
 #include "data/Session.h"
 #include "data/SqlParameters.h"
 #include "data/ZeroByteCheck.h"
@@ -36,8 +37,17 @@ TDataSet::OpenResult TQuery::DoOpen() {
 
 void TQuery::ExecSQL() {
   Close();
-  Connection& connection = Session::Default().OpenDatabase(DatabaseName);
-  connection.Execute(PreparedText(connection));
+  RunLongWork(WorkDescription(), [this] {
+    Connection& connection = Session::Default().OpenDatabase(DatabaseName);
+    connection.Execute(PreparedText(connection));
+  });
+}
+
+// The statement's start, on one line, as the wait box names it.
+QString TQuery::WorkDescription() const {
+  constexpr int kShown = 60;
+  const QString text = SQL.Text().simplified();
+  return "Running " + (text.size() > kShown ? text.left(kShown) + "..." : text);
 }
 
 }  // namespace data

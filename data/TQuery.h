@@ -28,6 +28,7 @@ class TQuery : public TDataSet {
 
  protected:
   OpenResult DoOpen() override;
+  QString WorkDescription() const override;
 
  private:
   QByteArray PreparedText(Connection& connection) const;

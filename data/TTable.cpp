@@ -33,6 +33,8 @@ TDataSet::OpenResult TTable::DoOpen() {
   return result;
 }
 
+QString TTable::WorkDescription() const { return "Reading the structure of " + TableName; }
+
 QList<IndexDef> TTable::ReadIndexDefs() {
   return Session::Default().OpenDatabase(DatabaseName).ReadIndexes(TableName);
 }

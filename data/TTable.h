@@ -34,6 +34,7 @@ class TTable : public TDataSet {
 
  protected:
   OpenResult DoOpen() override;
+  QString WorkDescription() const override;
 
  private:
   friend class TIndexDefs;

@@ -2,6 +2,7 @@
 // fetching more appends rows; opening or closing resets the whole model.
 #include "forms/DBGridModel.h"
 
+#include "data/LongWork.h"
 #include "data/TDataSet.h"
 #include "forms/DBGridCells.h"
 #include "forms/TForm.h"
@@ -84,9 +85,11 @@ int DBGridModel::columnCount(const QModelIndex& parent) const {
 
 // A cell the dataset holds right now; Qt may ask about an index of a result just closed,
 // before the model has heard of the close.
+// While long work runs, the worker appends to the dataset's rows: the grid paints blank
+// until the work ends and tells it what arrived.
 bool DBGridModel::Readable(const QModelIndex& index) const {
   const data::TDataSet* dataSet = DataSet();
-  return index.isValid() && index.row() < rows_ && index.column() < columns_ &&
+  return !data::LongWorkInProgress() && index.isValid() && index.row() < rows_ && index.column() < columns_ &&
          dataSet != nullptr && dataSet->Active() && index.column() < dataSet->FieldCount() &&
          index.row() < dataSet->FetchedCount();
 }

@@ -4,6 +4,7 @@
 // preparing the state it needs from the state the previous ones left.
 #include "app/frmMain.h"
 #include "app/Startup.h"
+#include "data/LongWork.h"
 #include "data/Session.h"
 #include "forms/Application.h"
 #include "forms/Fonts.h"
@@ -11,6 +12,7 @@
 #include "forms/TDBGrid.h"
 #include "forms/TListBox.h"
 #include "forms/TQApplication.h"
+#include "forms/WaitBox.h"
 #include "results/frmOutput.h"
 #include "structure/frmTables.h"
 #include "support/RecordingDialogs.h"
@@ -99,6 +101,16 @@ std::vector<Shot> Shots() {
       {"results-blob-hex.png",
        [] {
          return ResultsWithBlobPanel("SELECT Name, Kind, Content FROM Attachments", 1, 2);
+       }},
+      // Last: the box is application-modal while it shows.
+      {"wait-box.png",
+       [] {
+         static data::LongWork work("Reading all rows");
+         work.SetRows(1234567);
+         // Owned by the main window, so it goes before the application object does.
+         static forms::WaitBox* box = new forms::WaitBox(frmMain);
+         box->Show(work);
+         return box;
        }},
   };
 }

@@ -29,6 +29,8 @@ const char* const kUsageText =
     "                                         H and P may be comma lists (one port, or one\n"
     "                                         per host); A: read-write, read-only, primary,\n"
     "                                         standby, prefer-standby or any\n"
+    "  add ... --statement-timeout SECONDS    either driver: a statement running longer is\n"
+    "                                         ended with an error (default 0: no limit)\n"
     "  remove NAME                            remove an alias\n"
     "  test NAME                              connect and print the number of tables\n"
     "\n"
@@ -79,7 +81,7 @@ void AddClusterOptions(Alias& alias, const QHash<QString, QString>& options) {
 
 Alias AliasFromOptions(const QString& name, const QStringList& rest) {
   const auto options = Options(rest, {"driver", "path", "host", "port", "database", "user", "sslmode",
-                                      "target-session-attrs", "sslrootcert"});
+                                      "target-session-attrs", "sslrootcert", "statement-timeout"});
   Alias alias;
   alias.Name = name;
   alias.Driver = Required(options, "driver").toUpper();
@@ -104,6 +106,9 @@ Alias AliasFromOptions(const QString& name, const QStringList& rest) {
   } else {
     throw UsageError("--driver takes sqlite or postgresql");
   }
+  if (options.contains("statement-timeout") &&
+      !ParseStatementTimeout(options.value("statement-timeout"), &alias.StatementTimeout))
+    throw UsageError("--statement-timeout takes a number of seconds from 0 to 86400");
   return alias;
 }
 
@@ -129,7 +134,9 @@ bool TerminalLogin(const QString& alias, QString& user, QString& password) {
 int List(QTextStream& out) {
   for (const Alias& alias : Session::Default().Aliases().Load()) {
     if (alias.Driver == "SQLITE") {
-      out << alias.Name << "\tSQLITE\t" << alias.Path << "\n";
+      out << alias.Name << "\tSQLITE\t" << alias.Path;
+      if (alias.StatementTimeout > 0) out << " statement_timeout=" << alias.StatementTimeout << "s";
+      out << "\n";
       continue;
     }
     out << alias.Name << "\t" << alias.Driver << "\t" << alias.User << "@" << alias.Host << ":"
@@ -137,6 +144,7 @@ int List(QTextStream& out) {
     if (!alias.TargetSessionAttrs.isEmpty())
       out << " target_session_attrs=" << alias.TargetSessionAttrs;
     if (!alias.SSLRootCert.isEmpty()) out << " sslrootcert=" << alias.SSLRootCert;
+    if (alias.StatementTimeout > 0) out << " statement_timeout=" << alias.StatementTimeout << "s";
     out << "\n";
   }
   return kOk;

@@ -308,5 +308,34 @@ TEST(AliasRegistryLocation, SampleDatabaseFollowsTheRegistryFile) {
   if (!saved.isNull()) qputenv("BRODEX_CONFIG_DIR", saved);
 }
 
+TEST(AliasRegistryParse, StatementTimeoutRoundTripsForBothDriversAndBadValuesAreNamed) {
+  Alias lite{"Lite", "SQLITE", "/data/lite.sqlite"};
+  lite.StatementTimeout = 30;
+  Alias pg;
+  pg.Name = "Pg";
+  pg.Driver = "POSTGRESQL";
+  pg.Host = "db.example.org";
+  pg.Database = "d";
+  pg.User = "u";
+  pg.StatementTimeout = 86400;
+  Alias none{"None", "SQLITE", "/data/none.sqlite"};
+  const QByteArray text = AliasRegistry::Format({lite, pg, none});
+  // Off is the default and is not written.
+  EXPECT_TRUE(text.endsWith("[None]\nDriver=SQLITE\nPath=/data/none.sqlite\n")) << text.toStdString();
+  const QList<Alias> back = AliasRegistry::Parse(text, "f.ini");
+  ASSERT_EQ(back.size(), 3);
+  EXPECT_EQ(back[0].StatementTimeout, 30);
+  EXPECT_EQ(back[1].StatementTimeout, 86400);
+  EXPECT_EQ(back[2].StatementTimeout, 0);
+  for (const char* value : {"-1", "ten", "1.5", "86401", ""}) {
+    try {
+      AliasRegistry::Parse(QByteArray("[A]\nDriver=SQLITE\nStatementTimeout=") + value + "\n", "f.ini");
+      ADD_FAILURE() << "accepted '" << value << "'";
+    } catch (const EDatabaseError& e) {
+      EXPECT_TRUE(e.Message.contains("statement time-out")) << e.Message.toStdString();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace data

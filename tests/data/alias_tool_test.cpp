@@ -72,6 +72,15 @@ TEST_F(AliasToolTest, CommandsInTurn) {
       {{"remove", "Mine"}, 1, "Unknown alias 'Mine'"},
       {{"test", "Sample"}, 0, "connected"},
       {{"remove", "Sample", "extra"}, 2, "Usage"},
+      {{"add", "Slow", "--driver", "sqlite", "--path", "$DIR/mine.sqlite", "--statement-timeout",
+        "soon"},
+       2, "--statement-timeout"},
+      {{"add", "Slow", "--driver", "sqlite", "--path", "$DIR/mine.sqlite", "--statement-timeout",
+        "15"},
+       0, "added"},
+      {QStringList{"add", "Slow pg"} + pg + QStringList{"--statement-timeout", "90"}, 0, "added"},
+      {{"list"}, 0, "mine.sqlite statement_timeout=15s"},
+      {{"list"}, 0, "sslmode=prefer statement_timeout=90s"},
   };
   for (const ToolCase& c : cases) Run(c);
 }

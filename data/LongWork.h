@@ -1,0 +1,96 @@
+// Engine work that may take long: what it is (for the wait box), how far it got, and how to
+// stop it. The engine call runs away from the window thread when the program has installed a
+// runner (see WorkRunner.h); without one it runs where it is called, as in tools and tests.
+//
+// Cancelling is cooperative with the engines: code that blocks in an engine call holds an
+// InterruptHook for that call, and Cancel() runs the hook's action (SQLite's stop flag,
+// PostgreSQL's cancel request) from the thread that pressed Cancel. A hook made after Cancel
+// refuses to start its call, so a cancelled piece of work never begins another statement.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QString>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <vector>
+
+namespace data {
+
+class InterruptHook;
+
+class LongWork {
+ public:
+  explicit LongWork(QString what);
+  LongWork(const LongWork&) = delete;
+  LongWork& operator=(const LongWork&) = delete;
+
+  const QString& What() const { return what_; }
+  // Whole seconds since the work began.
+  qint64 ElapsedSeconds() const { return clock_.elapsed() / 1000; }
+  // Rows read so far; -1 while the work reads no rows.
+  std::int64_t Rows() const { return rows_.load(std::memory_order_relaxed); }
+  void SetRows(std::int64_t rows) { rows_.store(rows, std::memory_order_relaxed); }
+
+  // Any thread: interrupts the engine call in hand and refuses the ones after it. Pressing it
+  // again repeats the request (a cancel request can cross a statement that was just ending).
+  void Cancel();
+  bool Cancelled() const { return cancelled_.load(); }
+
+  // Set while the work waits for the user on the window thread (the login prompt): the wait
+  // box does not show over that dialog.
+  std::atomic<bool> waitingForUser{false};
+
+  // The work running on this thread, or null.
+  static LongWork* Current();
+
+ private:
+  friend class InterruptHook;
+  friend void RunLongWork(const QString&, const std::function<void()>&);
+  void Attach(InterruptHook* hook);
+  void Detach(InterruptHook* hook);
+
+  const QString what_;
+  QElapsedTimer clock_;
+  std::atomic<std::int64_t> rows_{-1};
+  std::atomic<bool> cancelled_{false};
+  std::mutex hooksLock_;                // guards hooks_ and every hook's action while it runs
+  std::vector<InterruptHook*> hooks_;   // the engine calls in hand, innermost last
+};
+
+// Held across one blocking engine call of the current work (none outside long work).
+// REQUIRES: `interrupt` is safe to run from another thread while the call blocks.
+class InterruptHook {
+ public:
+  // Raises EDBEngineError(cancelledMessage) when the work is already cancelled.
+  InterruptHook(std::function<void()> interrupt, const QString& cancelledMessage);
+  ~InterruptHook();
+  InterruptHook(const InterruptHook&) = delete;
+  InterruptHook& operator=(const InterruptHook&) = delete;
+
+ private:
+  friend class LongWork;
+  LongWork* work_;
+  std::function<void()> interrupt_;
+};
+
+// Runs `work` as one piece of long work named `what`, through the installed runner; inside
+// another piece of long work it simply runs. Failures of `work` reach the caller.
+void RunLongWork(const QString& what, const std::function<void()>& work);
+
+// True on the window thread while it waits for a piece of long work: the data sets are then
+// in the worker's hands, and views must not read them.
+bool LongWorkInProgress();
+
+// Runs `call` on the window thread and waits for it (the login prompt asked from a worker).
+// On the window thread itself, or without a runner, it simply runs.
+void RunOnWindowThread(const std::function<void()>& call);
+
+// Moves long work off the calling thread; installed by the program (see WorkRunner).
+// REQUIRES: the runner runs `work` exactly once and returns after it ended, passing on its
+// failure.
+using WorkRunnerFunction = std::function<void(LongWork&, const std::function<void()>& work)>;
+void SetWorkRunner(WorkRunnerFunction runner);
+
+}  // namespace data

@@ -1,0 +1,50 @@
+// Long libpq calls that the user can stop: a statement (the protocol's cancel request) and
+// a connection attempt (libpq's non-blocking connect, abandoned on Cancel or at its deadline).
+#pragma once
+
+#include "data/LongWork.h"
+
+#include <libpq-fe.h>
+#include <memory>
+#include <optional>
+
+namespace data {
+
+// The server's own words for a statement the user cancelled, also used when Cancel came
+// before the statement was sent.
+extern const char* const kPostgresCancelledMessage;
+
+// Held across one blocking statement on `connection`: Cancel of the current long work sends
+// the server a cancel request for it; Cancel pressed again gives the link up.
+// Nested hooks on one connection send one request: a second request could reach the server
+// after the first had ended the statement, and cancel the next one.
+class PostgresCancelHook {
+ public:
+  explicit PostgresCancelHook(PGconn* connection);
+  // Waits (briefly) until a cancel request sent meanwhile has reached the server, so it can
+  // never land on a statement that comes after this one.
+  ~PostgresCancelHook();
+  PostgresCancelHook(const PostgresCancelHook&) = delete;
+  PostgresCancelHook& operator=(const PostgresCancelHook&) = delete;
+
+  struct Request;
+
+ private:
+  PGconn* connection_;
+  std::shared_ptr<Request> request_;
+  std::optional<InterruptHook> hook_;  // none when an outer hook covers the connection
+};
+
+using PostgresPoll = PostgresPollingStatusType (*)(PGconn*);
+
+// Drives a connection started with PQconnectStartParams (poll PQconnectPoll) or PQresetStart
+// (poll PQresetPoll) until it is made or fails. Raises EDBEngineError when the user cancels or
+// `timeoutSeconds` pass without an answer (libpq leaves that to a non-blocking caller); the
+// caller still owns `connection`.
+void AwaitConnection(PGconn* connection, PostgresPoll poll, int timeoutSeconds);
+
+// Sets the session's statement_timeout (after each connect, so a reconnected link keeps it).
+// Does nothing for 0.
+void ApplyStatementTimeout(PGconn* connection, int seconds);
+
+}  // namespace data

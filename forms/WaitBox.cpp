@@ -1,0 +1,77 @@
+#include "forms/WaitBox.h"
+
+#include "forms/Application.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace forms {
+
+WaitBox::WaitBox(QWidget* parent) : QDialog(parent) {
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  setWindowModality(Qt::ApplicationModal);
+  setFixedWidth(340);
+  labWhat = new QLabel(this);
+  labWhat->setTextFormat(Qt::PlainText);
+  labWhat->setWordWrap(true);
+  labElapsed = new QLabel(this);
+  labRows = new QLabel(this);
+  btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
+  btnCancel->setAutoDefault(false);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(labWhat);
+  layout->addWidget(labElapsed);
+  layout->addWidget(labRows);
+  layout->addWidget(btnCancel, 0, Qt::AlignRight);
+  connect(btnCancel, &QPushButton::clicked, this, [this] { CancelWork(); });
+}
+
+void WaitBox::Show(data::LongWork& work) {
+  work_ = &work;
+  setWindowTitle(Application->Title);
+  labWhat->setText(work.What());
+  btnCancel->setText(QStringLiteral("Cancel"));
+  Refresh(work);
+  show();
+  raise();
+  activateWindow();
+  btnCancel->setFocus();
+}
+
+void WaitBox::Refresh(data::LongWork& work) {
+  labElapsed->setText(QString("Elapsed: %1 s").arg(work.ElapsedSeconds()));
+  const std::int64_t rows = work.Rows();
+  labRows->setVisible(rows >= 0);
+  if (rows >= 0) labRows->setText("Rows read: " + QLocale().toString(static_cast<qlonglong>(rows)));
+}
+
+void WaitBox::Hide() {
+  work_ = nullptr;
+  hide();
+}
+
+void WaitBox::reject() { CancelWork(); }
+
+void WaitBox::closeEvent(QCloseEvent* event) {
+  event->ignore();
+  CancelWork();
+}
+
+// The box stays until the engine has given up: the work ends with the engine's own message.
+void WaitBox::CancelWork() {
+  if (!work_) return;
+  work_->Cancel();
+  btnCancel->setText(QStringLiteral("Cancelling..."));
+}
+
+void InstallWaitBoxRunner() {
+  // Made once and kept: the worker thread serves every piece of long work of the run.
+  static WaitBox* box = new WaitBox;
+  static data::ThreadedWorkRunner runner(*box);
+  data::SetWorkRunner(runner.AsFunction());
+}
+
+}  // namespace forms

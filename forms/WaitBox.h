@@ -1,0 +1,42 @@
+// The small modal box that long engine work shows after half a second: what runs, the elapsed
+// seconds, the rows read so far (where there are rows), and Cancel. Escape and the window's
+// close box press Cancel; the box itself closes only when the work has ended. Pressed again,
+// Cancel gives up on a server that does not answer the first request.
+#pragma once
+
+#include "data/WorkRunner.h"
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+
+namespace forms {
+
+class WaitBox : public QDialog, public data::WaitPresenter {
+ public:
+  explicit WaitBox(QWidget* parent = nullptr);
+
+  void Show(data::LongWork& work) override;
+  void Refresh(data::LongWork& work) override;
+  void Hide() override;
+
+  QLabel* labWhat = nullptr;
+  QLabel* labElapsed = nullptr;
+  QLabel* labRows = nullptr;
+  QPushButton* btnCancel = nullptr;
+
+ protected:
+  void reject() override;  // Escape
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void CancelWork();
+  data::LongWork* work_ = nullptr;  // the work shown; null while hidden
+};
+
+// Installs the runner that moves long engine work off the window thread, with a WaitBox as
+// its presenter, for the rest of the program's life.
+void InstallWaitBoxRunner();
+
+}  // namespace forms

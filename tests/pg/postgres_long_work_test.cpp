@@ -1,0 +1,233 @@
+// Long work on PostgreSQL through the threaded runner: Cancel sends the protocol's cancel
+// request (the statement ends with the server's own words, the window thread having served
+// events meanwhile), a cancelled UPDATE is rolled back, a cancelled fetch-all keeps what it
+// read, the alias's statement time-out ends a statement, a backend that stopped answering is
+// given up on a second Cancel, and a server that accepts and never answers is abandoned on
+// Cancel or at the connect time-out.
+#include "EngineFixture.h"
+#include "PgTestServer.h"
+#include "support/ScriptedWait.h"
+
+#include "data/AliasRegistry.h"
+#include "data/Exceptions.h"
+#include "data/PostgresCredentials.h"
+#include "data/Session.h"
+#include "data/TQuery.h"
+
+#include <QFile>
+#include <arpa/inet.h>
+#include <csignal>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+using namespace data;
+using testsupport::ScriptedWaitBox;
+using testsupport::ThreadedRunnerScope;
+
+namespace {
+
+const char* const kCancelled = "canceling statement due to user request";
+
+class PostgresLongWorkTest : public pgtest::PostgresTest {
+ protected:
+  void SetUp() override {
+    pgtest::PostgresTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    PostgresCredentials::ForgetAll();
+    Alias alias = pgtest::FreshDatabase();
+    alias.Name = "Work";
+    Alias limited = alias;
+    limited.Name = "Limited";
+    limited.StatementTimeout = 1;
+    WriteRegistry({alias, limited});
+    Session::Default().SetLoginPrompt(pgtest::PasswordPrompt(pgtest::Server()));
+    connection_->Execute("CREATE TABLE t(id int PRIMARY KEY, x int);"
+                         "INSERT INTO t VALUES (1, 0), (2, 0), (3, 0)");
+  }
+  void TearDown() override {
+    Session::Default().SetLoginPrompt(nullptr);
+    Session::Default().SetRegistryPath(QString());
+  }
+
+  void WriteRegistry(const QList<Alias>& aliases) {
+    const QString registry = dir_.filePath("aliases.ini");
+    QFile file(registry);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(AliasRegistry::Format(aliases));
+    file.close();
+    Session::Default().SetRegistryPath(registry);
+  }
+
+  // The failure's message, or empty when the statement succeeded.
+  static QString Run(TQuery& query, const QString& alias, const char* sql, bool open) {
+    query.DatabaseName = alias;
+    query.SQL.Clear();
+    query.SQL.Add(sql);
+    try {
+      open ? query.Open() : query.ExecSQL();
+    } catch (const EDBEngineError& failure) {
+      return failure.Message;
+    }
+    return QString();
+  }
+
+  static QString ValueOf(const char* sql) {
+    TQuery query;
+    EXPECT_EQ(Run(query, "Work", sql, true), QString());
+    return query.Active() ? query.Fields(0)->AsString() : QString();
+  }
+
+  QTemporaryDir dir_;
+};
+
+TEST_F(PostgresLongWorkTest, CancelEndsASleepingStatementWhileTheWindowThreadServesEvents) {
+  for (const bool open : {true, false}) {
+    SCOPED_TRACE(open ? "Open" : "ExecSQL");
+    ScriptedWaitBox box(0);
+    ThreadedRunnerScope runner(box);
+    TQuery query;
+    EXPECT_EQ(Run(query, "Work", "SELECT pg_sleep(60)", open), kCancelled);
+    EXPECT_FALSE(query.Active());
+    EXPECT_EQ(box.shows, 1);
+    EXPECT_EQ(box.hides, 1);
+    EXPECT_GT(runner.ticks, 3);
+    EXPECT_EQ(ValueOf("SELECT count(*) FROM t"), "3");
+  }
+}
+
+TEST_F(PostgresLongWorkTest, CancelledUpdateChangesNoRow) {
+  ScriptedWaitBox box(0);
+  ThreadedRunnerScope runner(box);
+  TQuery query;
+  const char* update =
+      "UPDATE t SET x = x + CASE WHEN id = 3 THEN (SELECT 1 FROM pg_sleep(60)) ELSE 1 END";
+  EXPECT_EQ(Run(query, "Work", update, false), kCancelled);
+  EXPECT_EQ(ValueOf("SELECT string_agg(x::text, ',' ORDER BY id) FROM t"), "0,0,0");
+}
+
+TEST_F(PostgresLongWorkTest, CancelledFetchAllKeepsTheRowsRead) {
+  TQuery query;
+  ASSERT_EQ(Run(query, "Work",
+                "WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c) "
+                "SELECT n, 'row ' || n FROM c",
+                true),
+            QString());
+  ScriptedWaitBox box(2);  // the box counted rows twice before Cancel
+  ThreadedRunnerScope runner(box);
+  try {
+    query.Last();
+    FAIL() << "fetching endless rows ended";
+  } catch (const EDBEngineError& failure) {
+    EXPECT_EQ(failure.Message, kCancelled);
+  }
+  EXPECT_EQ(box.shows, 1);
+  EXPECT_GT(box.rowsShown, 50);
+  ASSERT_TRUE(query.Active());
+  EXPECT_TRUE(query.AllFetched());
+  const std::int64_t kept = query.FetchedCount();
+  EXPECT_GE(kept, box.rowsShown);
+  query.MoveTo(kept - 1);
+  EXPECT_EQ(query.Fields(0)->AsString(), QString::number(kept));
+  EXPECT_EQ(query.Fields(1)->AsString(), "row " + QString::number(kept));
+  // The link is usable again.
+  EXPECT_EQ(ValueOf("SELECT count(*) FROM t"), "3");
+}
+
+TEST_F(PostgresLongWorkTest, StatementTimeoutEndsTheStatementAndSaysSo) {
+  for (const bool open : {true, false}) {
+    SCOPED_TRACE(open ? "Open" : "ExecSQL");
+    TQuery query;
+    EXPECT_EQ(Run(query, "Limited", "SELECT pg_sleep(5)", open),
+              "canceling statement due to statement timeout");
+    EXPECT_EQ(Run(query, "Limited", "SELECT 1", true), QString());
+  }
+  // The alias without a limit is not affected.
+  EXPECT_EQ(ValueOf("SELECT pg_sleep(1.5)::text"), "");
+}
+
+TEST_F(PostgresLongWorkTest, CancelPressedAgainGivesUpOnABackendThatStoppedAnswering) {
+  const pid_t backend = ValueOf("SELECT pg_backend_pid()").toInt();
+  ASSERT_GT(backend, 0);
+  ASSERT_EQ(::kill(backend, SIGSTOP), 0);
+  ScriptedWaitBox box(0);
+  box.cancelAgainAfter = 3;
+  QString message;
+  {
+    ThreadedRunnerScope runner(box);
+    TQuery query;
+    message = Run(query, "Work", "SELECT count(*) FROM t", false);
+  }
+  ::kill(backend, SIGCONT);
+  EXPECT_TRUE(message.contains("closed the connection")) << message.toStdString();
+  EXPECT_GE(box.refreshes, 3);
+  // The program stays usable: the link connects again for the next statement.
+  EXPECT_EQ(ValueOf("SELECT count(*) FROM t"), "3");
+}
+
+// Accepts connections and never says a word: the kernel completes each connection into the
+// listening socket's backlog, and nothing ever reads or writes on it.
+class SilentServer {
+ public:
+  SilentServer() {
+    socket_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    EXPECT_EQ(::bind(socket_, reinterpret_cast<sockaddr*>(&address), length), 0);
+    EXPECT_EQ(::listen(socket_, 8), 0);
+    EXPECT_EQ(::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    port_ = ntohs(address.sin_port);
+  }
+  ~SilentServer() { ::close(socket_); }
+
+  Alias AliasFor(const QString& name) const {
+    Alias alias;
+    alias.Name = name;
+    alias.Driver = "POSTGRESQL";
+    alias.Host = "127.0.0.1";
+    alias.Port = port_;
+    alias.Database = "quiet";
+    alias.User = "nobody";
+    return alias;
+  }
+  // Connections that reached the server so far (taken off the backlog, closed unanswered).
+  int Accepted() {
+    int count = 0;
+    for (int client; (client = ::accept4(socket_, nullptr, nullptr, SOCK_CLOEXEC)) >= 0; ++count)
+      ::close(client);
+    return count;
+  }
+
+ private:
+  int socket_ = -1;
+  int port_ = 0;
+};
+
+TEST_F(PostgresLongWorkTest, SilentServerIsAbandonedOnCancelAndAtTheConnectTimeout) {
+  SilentServer silent;
+  WriteRegistry({silent.AliasFor("Quiet")});
+  for (const bool cancel : {true, false}) {
+    SCOPED_TRACE(cancel ? "cancelled" : "timed out");
+    ScriptedWaitBox box(cancel ? 0 : -1);
+    ThreadedRunnerScope runner(box);
+    QStringList names;
+    try {
+      Session::Default().GetTableNames("Quiet", "*.*", true, false, names);
+      FAIL() << "a silent server connected";
+    } catch (const EDBEngineError& failure) {
+      if (cancel) {
+        EXPECT_EQ(failure.Message, "Connecting cancelled");
+      } else {
+        EXPECT_EQ(failure.Message, "timeout expired: the server did not answer within 10 seconds");
+      }
+    }
+    EXPECT_EQ(box.shows, 1);
+    EXPECT_EQ(box.shownWhat, "Connecting to Quiet");
+    EXPECT_GT(runner.ticks, 3);
+  }
+  EXPECT_EQ(silent.Accepted(), 2);
+}
+
+}  // namespace
