@@ -77,7 +77,9 @@ QList<IndexDef> PostgresConnection::ReadIndexes(const QString& tableName) {
   return ReadPostgresIndexes(*IdleLink(Use::Catalogue), tableName);
 }
 
-void PostgresConnection::Execute(const QByteArray& sql) { IdleLink(Use::Statement)->Run(sql); }
+std::int64_t PostgresConnection::Execute(const QByteArray& sql) {
+  return IdleLink(Use::Statement)->Run(sql);
+}
 
 SqlDialect PostgresConnection::Dialect() {
   // libpq keeps the server's report of the setting; "off" makes backslash an escape in '...'.

@@ -2,6 +2,7 @@
 
 #include "data/Exceptions.h"
 
+#include <cstdlib>
 #include <poll.h>
 #include <vector>
 
@@ -55,22 +56,27 @@ PgResult PostgresLink::Exec(const QByteArray& sql) {
   return result;
 }
 
-void PostgresLink::Run(const QByteArray& sql) {
+std::int64_t PostgresLink::Run(const QByteArray& sql) {
   EnsureOpen();
   if (!PQsendQuery(connection_, sql.constData())) {
     throw EDBEngineError(PostgresResultMessage(nullptr, connection_));
   }
   PQsetSingleRowMode(connection_);
   PgResult failure;
+  std::int64_t changed = 0;
   while (PgResult result{PQgetResult(connection_)}) {
     const ExecStatusType status = PQresultStatus(result.get());
     if (IsCopy(status)) {
       AbandonCopy(connection_, status);
     } else if (IsFailure(status) && !failure) {
       failure = std::move(result);
+    } else if (status == PGRES_COMMAND_OK) {
+      // Empty for a statement that changes no rows by its nature (CREATE, SET).
+      changed += std::atoll(PQcmdTuples(result.get()));
     }
   }
   if (failure) RaisePostgresError(failure.get(), connection_);
+  return changed;
 }
 
 PgResult PostgresLink::ExecParams(const char* sql, const QList<QByteArray>& parameters) {

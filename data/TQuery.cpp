@@ -36,8 +36,9 @@ TDataSet::OpenResult TQuery::DoOpen() {
 
 void TQuery::ExecSQL() {
   Close();
+  RowsAffected = 0;
   Connection& connection = Session::Default().OpenDatabase(DatabaseName);
-  connection.Execute(PreparedText(connection));
+  RowsAffected = connection.Execute(PreparedText(connection));
 }
 
 }  // namespace data
