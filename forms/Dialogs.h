@@ -1,10 +1,14 @@
 // Every modal interaction of the program goes through one replaceable provider: message
-// boxes, file dialogs, printer set-up and the login prompt. The program uses the real Qt
+// boxes, file dialogs, printer set-up, the login prompt and the statement history list. The program uses the real Qt
 // dialogs; tests install a recorder that answers without a modal loop.
 #pragma once
 
+#include "data/StatementHistory.h"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 class QPrinter;
 
@@ -38,6 +42,10 @@ class DialogProvider {
   virtual bool PrinterSetup(QPrinter& printer) = 0;
   // "Database Login": user name and masked password. False when cancelled.
   virtual bool Login(const QString& alias, QString& user, QString& password) = 0;
+  // "Statement History" over `entries` (newest first): the entry chosen, nullopt when
+  // cancelled.
+  virtual std::optional<data::HistoryEntry> ChooseFromHistory(
+      const QList<data::HistoryEntry>& entries) = 0;
 };
 
 DialogProvider& Dialogs();

@@ -1,5 +1,6 @@
 #include "forms/QtDialogs.h"
 
+#include "forms/HistoryDialog.h"
 #include "forms/LoginDialog.h"
 
 #include <QApplication>
@@ -113,6 +114,13 @@ bool QtDialogs::Login(const QString& alias, QString& user, QString& password) {
   user = dialog.UserName();
   password = dialog.Password();
   return true;
+}
+
+std::optional<data::HistoryEntry> QtDialogs::ChooseFromHistory(
+    const QList<data::HistoryEntry>& entries) {
+  HistoryDialog dialog(entries, QApplication::activeWindow());
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.Chosen();
 }
 
 }  // namespace forms

@@ -1,5 +1,5 @@
 // The real dialogs: Qt message boxes, Qt's own (non-native) file dialogs, the print dialog as
-// printer set-up, and the "Database Login" dialog.
+// printer set-up, the "Database Login" dialog and the statement history list.
 #pragma once
 
 #include "forms/Dialogs.h"
@@ -15,6 +15,8 @@ class QtDialogs : public DialogProvider {
   bool SaveFile(FileDialogOptions& options) override;
   bool PrinterSetup(QPrinter& printer) override;
   bool Login(const QString& alias, QString& user, QString& password) override;
+  std::optional<data::HistoryEntry> ChooseFromHistory(
+      const QList<data::HistoryEntry>& entries) override;
 };
 
 // Sets up Qt's own file dialog from the options: title, the filter entries (the first

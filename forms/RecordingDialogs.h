@@ -34,16 +34,21 @@ class RecordingDialogs : public DialogProvider {
   QList<FileDialogOptions> SaveRequests;
   int PrinterSetups = 0;
   QStringList LoginRequests;  // the aliases asked for
+  QList<QList<data::HistoryEntry>> HistoryRequests;  // the entries each history list showed
 
   // Scripted answers, used in order; nullopt (or an empty script) cancels the dialog.
   QList<std::optional<QString>> FileAnswers;
   QList<std::optional<LoginAnswer>> LoginAnswers;
+  // The row of the history list chosen (an index into its entries).
+  QList<std::optional<int>> HistoryAnswers;
 
   void MessageBox(const QString& caption, const QString& text, MsgIcon icon) override;
   bool OpenFile(FileDialogOptions& options) override;
   bool SaveFile(FileDialogOptions& options) override;
   bool PrinterSetup(QPrinter& printer) override;
   bool Login(const QString& alias, QString& user, QString& password) override;
+  std::optional<data::HistoryEntry> ChooseFromHistory(
+      const QList<data::HistoryEntry>& entries) override;
 
  private:
   bool AnswerFile(FileDialogOptions& options);

@@ -2,6 +2,7 @@
 // quoted names or comments, under either engine's lexical rules.
 #include "data/PasswordStatement.h"
 
+#include <QString>
 #include <gtest/gtest.h>
 
 namespace {

@@ -37,7 +37,7 @@ class StatementHistoryTest : public ::testing::Test {
 TEST_F(StatementHistoryTest, EntriesComeBackAsStored) {
   HistoryEntry update = Entry(StatementBox::Update, "UPDATE t SET a = 'it''s'\r\nWHERE b = 1");
   update.Alias = QString(70, QChar(u'ä')) + "\"quoted\"";  // beyond 63 bytes, quotes
-  update.RunAt = QDateTime(QDate(2026, 12, 17), QTime(7, 40, 14, 123), QTimeZone::UTC);
+  update.RunAt = QDateTime(QDate(2026, 12, 17), QTime(7, 40, 14, 123), Qt::UTC);
   update.ElapsedMs = -5;  // the tick counter wrapped: shown as the label shows it
   update.RowsChanged = 4000000000;
   HistoryEntry failed = Entry(StatementBox::Result, QString("SELECT '") + QChar(0) + "x' ∑");
