@@ -10,7 +10,8 @@ namespace {
 
 // Statements are recorded with CR LF breaks; a box holds "\n".
 QStringList AsEditorTexts(QStringList statements) {
-  for (QString& statement : statements) statement.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  for (QString& statement : statements)
+    statement.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   return statements;
 }
 

@@ -24,7 +24,8 @@ bool SetsPasswordIn(QStringView sql, SqlDialect dialect) {
       creatingOrAltering = roleStatement = false;
       continue;
     }
-    if (wordsSeen == 0) creatingOrAltering = token.IsWord(sql, "CREATE") || token.IsWord(sql, "ALTER");
+    if (wordsSeen == 0)
+      creatingOrAltering = token.IsWord(sql, "CREATE") || token.IsWord(sql, "ALTER");
     if (wordsSeen == 1) roleStatement = creatingOrAltering && IsRoleWord(token, sql);
     if (roleStatement && token.IsWord(sql, "PASSWORD")) return true;
     ++wordsSeen;

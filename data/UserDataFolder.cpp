@@ -14,7 +14,8 @@ namespace data {
 QString UserDataFolder() {
   const QString folder =
       QFileInfo(Session::Default().Aliases().SampleDatabasePath()).absolutePath();
-  if (!QDir().mkpath(folder)) throw EFCreateError(QStringLiteral("Cannot create file %1").arg(folder));
+  if (!QDir().mkpath(folder))
+    throw EFCreateError(QStringLiteral("Cannot create file %1").arg(folder));
   return folder;
 }
 

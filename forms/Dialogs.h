@@ -1,6 +1,6 @@
 // Every modal interaction of the program goes through one replaceable provider: message
-// boxes, file dialogs, printer set-up, the login prompt and the statement history list. The program uses the real Qt
-// dialogs; tests install a recorder that answers without a modal loop.
+// boxes, file dialogs, printer set-up, the login prompt and the statement history list. The
+// program uses the real Qt dialogs; tests install a recorder that answers without a modal loop.
 #pragma once
 
 #include "data/StatementHistory.h"

@@ -25,9 +25,10 @@ class StatementKeepTest : public ShellFixture {
  protected:
   void SetUp() override {
     ShellFixture::SetUp();
-    AddSqliteAlias("work", MakeDatabase("work.sqlite",
-                                        "CREATE TABLE items (id INTEGER PRIMARY KEY, name TEXT);"
-                                        "INSERT INTO items VALUES (1, 'one'), (2, 'two'), (3, 'x');"));
+    AddSqliteAlias("work",
+                   MakeDatabase("work.sqlite",
+                                "CREATE TABLE items (id INTEGER PRIMARY KEY, name TEXT);"
+                                "INSERT INTO items VALUES (1, 'one'), (2, 'two'), (3, 'x');"));
   }
 
   // The program ends (already done) and starts again on the same user data.
@@ -53,7 +54,9 @@ class StatementKeepTest : public ShellFixture {
     }
   }
 
-  static void Ctrl(QPlainTextEdit* box, Qt::Key key) { QTest::keyClick(box, key, Qt::ControlModifier); }
+  static void Ctrl(QPlainTextEdit* box, Qt::Key key) {
+    QTest::keyClick(box, key, Qt::ControlModifier);
+  }
 
   QString KeptFile() const { return dir.filePath("statement-boxes"); }
   QList<data::HistoryEntry> History() {
@@ -154,7 +157,8 @@ TEST_F(StatementKeepTest, ASelectionRunsAlone) {
   ASSERT_TRUE(frmMain->qryMain->Active());
   EXPECT_EQ(QString::fromUtf8(frmMain->qryMain->Fields(0)->AsString()), "two");
 
-  Type(frmMain->memUpdateSQL, "UPDATE items SET name = 'changed'\nWHERE id = 1;\nDELETE FROM items");
+  Type(frmMain->memUpdateSQL,
+       "UPDATE items SET name = 'changed'\nWHERE id = 1;\nDELETE FROM items");
   Select(frmMain->memUpdateSQL, "UPDATE items SET name = 'changed'\nWHERE id = 1");
   QTest::mouseClick(frmMain->btnExecSQLUpdate, Qt::LeftButton);
   EXPECT_TRUE(dialogs.Boxes.isEmpty());

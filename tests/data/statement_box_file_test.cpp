@@ -21,7 +21,8 @@ TEST(StatementBoxFile, TextsComeBackExactly) {
       {"", "UPDATE t SET a = 1\nWHERE b = 2\n"},
       // Text that looks like the file's own lines, and a box that ends in line breaks.
       {"result 5\nupdate 3\n", "\n\n"},
-      {QStringLiteral("SELECT 'Größe ✓ 𝄞' AS \"名前\""), QString(QChar(0)) + "after zero\r"},
+      {QStringLiteral("SELECT 'Größe ✓ 𝄞' AS \"名前\""),
+       QString(QChar(0)) + "after zero\r"},
       // Windows-1252 text read from an 8-bit file lands in the box as these characters.
       {QString::fromLatin1("caf\xe9 \x80\xff"), QStringLiteral("a\u2028b\u00a0c")},
       {longLine, "short"},
