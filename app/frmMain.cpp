@@ -2,10 +2,15 @@
 // file menu are in frmMainStatements.cpp.
 #include "app/frmMain.h"
 
+#include "app/KeptStatementBoxes.h"
+#include "app/StatementBoxHistory.h"
+#include "app/StatementBoxText.h"
+
 #include "data/Exceptions.h"
 #include "data/Session.h"
 #include "forms/ActivationReturn.h"
 #include "forms/ServerToolTip.h"
+#include "forms/StatementBoxKeys.h"
 #include "forms/TListBox.h"
 #include "structure/frmReport.h"
 #include "structure/frmTables.h"
@@ -16,6 +21,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSet>
 #include <QStyle>
@@ -58,11 +64,16 @@ TfrmMain::TfrmMain(QWidget* parent)
   CreateControls();
   CreatePopupMenu();
   SetUpFileDialogs();
+  keptBoxes_ = new KeptStatementBoxes(memResultSQL, memUpdateSQL, this);
+  history_ = std::make_unique<StatementBoxHistory>(memResultSQL, memUpdateSQL);
   ConnectHandlers();
   CentreOnScreen();
 }
 
-TfrmMain::~TfrmMain() { delete qryMain; }
+TfrmMain::~TfrmMain() {
+  keptBoxes_->Flush();
+  delete qryMain;
+}
 
 void TfrmMain::CreateControls() {
   GroupBox1 = new QGroupBox(QStringLiteral(" BDE Aliases "), this);
@@ -127,6 +138,8 @@ void TfrmMain::CreatePopupMenu() {
   N1 = PopupMenu1->addSeparator();
   LoadUpdateSQL1 = PopupMenu1->addAction(QStringLiteral("Load Update SQL..."));
   SaveUpdateSQL1 = PopupMenu1->addAction(QStringLiteral("Save Update SQL..."));
+  N2 = PopupMenu1->addSeparator();
+  History1 = PopupMenu1->addAction(QStringLiteral("History..."));
 
   setContextMenuPolicy(Qt::CustomContextMenu);
   connect(this, &QWidget::customContextMenuRequested, this,
@@ -163,6 +176,22 @@ void TfrmMain::ConnectHandlers() {
   connect(SaveResultSQL1, &QAction::triggered, this, Guarded([this] { SaveResultSQL1Click(); }));
   connect(LoadUpdateSQL1, &QAction::triggered, this, Guarded([this] { LoadUpdateSQL1Click(); }));
   connect(SaveUpdateSQL1, &QAction::triggered, this, Guarded([this] { SaveUpdateSQL1Click(); }));
+  connect(History1, &QAction::triggered, this, Guarded([this] { History1Click(); }));
+  ConnectStatementBoxKeys();
+}
+
+// Ctrl+Return presses the box's button (which does nothing while it is disabled); Ctrl+Up
+// and Ctrl+Down step through the statements run from the box before.
+void TfrmMain::ConnectStatementBoxKeys() {
+  using data::StatementBox;
+  new forms::StatementBoxKeys(
+      memResultSQL, {[this] { btnExecSQLResult->click(); },
+                     [this] { Guard([this] { history_->StepOlder(StatementBox::Result); }); },
+                     [this] { Guard([this] { history_->StepNewer(StatementBox::Result); }); }});
+  new forms::StatementBoxKeys(
+      memUpdateSQL, {[this] { btnExecSQLUpdate->click(); },
+                     [this] { Guard([this] { history_->StepOlder(StatementBox::Update); }); },
+                     [this] { Guard([this] { history_->StepNewer(StatementBox::Update); }); }});
 }
 
 void TfrmMain::CentreOnScreen() {
@@ -172,6 +201,9 @@ void TfrmMain::CentreOnScreen() {
 }
 
 void TfrmMain::FormShow() {
+  // The texts kept from the last run come back however the steps below end, so that no
+  // failure here can lose them.
+  const auto restoreKeptTexts = qScopeGuard([this] { keptBoxes_->Restore(); });
   lstAliases->clear();
   QStringList names;
   data::Session::Default().GetAliasNames(names);
@@ -230,8 +262,9 @@ void TfrmMain::ConnectToAlias(const QString& alias) {
     lstAliases->setEnabled(false);
     SetStatementControlsEnabled({memResultSQL, btnExecSQLResult, memUpdateSQL, btnExecSQLUpdate},
                                 true);
-    memResultSQL->clear();
-    memUpdateSQL->clear();
+    ClearStatementBox(memResultSQL);
+    ClearStatementBox(memUpdateSQL);
+    history_->ForgetSteps();
     ShowServingHost();
     // The table details window took the activation; the caret goes back to the statement,
     // also when the window system hands that window its activation only later.
@@ -285,3 +318,11 @@ void TfrmMain::lstAliasesKeyPress(QChar key) {
 void TfrmMain::lstAliasesDblClick() { btnConnectClick(); }
 
 void TfrmMain::btnQuitClick() { Close(); }
+
+void TfrmMain::ClearStatementBox(QPlainTextEdit* memo) { ReplaceStatementBoxText(memo, QString()); }
+
+// Quit, Escape and Alt+Q through it, the close box and Alt+F4 all end here.
+void TfrmMain::closeEvent(QCloseEvent* event) {
+  keptBoxes_->Flush();
+  forms::TForm::closeEvent(event);
+}

@@ -10,6 +10,7 @@
 #include "forms/TListBox.h"
 
 #include <map>
+#include <memory>
 
 class QAction;
 class QGroupBox;
@@ -18,6 +19,8 @@ class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QFrame;
+class KeptStatementBoxes;
+class StatementBoxHistory;
 
 class TfrmMain : public forms::TForm {
   Q_OBJECT
@@ -48,6 +51,8 @@ class TfrmMain : public forms::TForm {
   QAction* N1;
   QAction* LoadUpdateSQL1;
   QAction* SaveUpdateSQL1;
+  QAction* N2;
+  QAction* History1;
   forms::FileDialogOptions dlgLoad;
   forms::FileDialogOptions dlgSave;
 
@@ -69,6 +74,8 @@ class TfrmMain : public forms::TForm {
   void SaveResultSQL1Click();
   void LoadUpdateSQL1Click();
   void SaveUpdateSQL1Click();
+  // The statement history list; the chosen statement goes into the box it was run from.
+  void History1Click();
 
   // Requests of the command line, made once the window is shown (frmMainCommandLine.cpp).
   // Selects the alias (case-insensitively) and connects as Return on the list would; raises
@@ -81,6 +88,8 @@ class TfrmMain : public forms::TForm {
   void FormShow() override;
   // Brings the alias list up to date with the alias file (edited by brodex-alias meanwhile).
   void FormActivate() override;
+  // The kept statement boxes are saved whichever way the window is closed.
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   void CreateControls();
@@ -93,10 +102,15 @@ class TfrmMain : public forms::TForm {
   void LoadMemo(QPlainTextEdit* memo);
   void LoadMemoFrom(QPlainTextEdit* memo, const QString& fileName);
   void SaveMemo(QPlainTextEdit* memo);
+  void ConnectStatementBoxKeys();
+  // Clears a statement box as one edit that Ctrl+Z takes back.
+  void ClearStatementBox(QPlainTextEdit* memo);
 
   // The encoding of the file last loaded into each statement box, so that saving writes the
   // text back the way it came; a box never loaded into saves UTF-8.
   std::map<const QPlainTextEdit*, data::TextEncoding> memoEncodings_;
+  KeptStatementBoxes* keptBoxes_ = nullptr;  // a child object of the window
+  std::unique_ptr<StatementBoxHistory> history_;
 };
 
 extern TfrmMain* frmMain;

@@ -2,6 +2,8 @@
 // catch the message-carrying failures of every step and show them in the statement error box;
 // the file handlers catch nothing, so their failures reach the default error display.
 #include "app/SqlTextFile.h"
+#include "app/StatementBoxHistory.h"
+#include "app/StatementBoxText.h"
 #include "app/TickCounter.h"
 #include "app/frmMain.h"
 #include "data/Exceptions.h"
@@ -10,13 +12,30 @@
 
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QDateTime>
 #include <QTextDocument>
+#include <optional>
 
 namespace {
 
-// A statement box's whole text, its line breaks as CR LF the way the user sees the lines.
-QString StatementText(const QPlainTextEdit* memo) {
-  return sqlfile::TextWithCrLfBreaks(memo->document()->toRawText());
+// A run of a statement box as the history records it; the outcome is filled in as it ends.
+data::HistoryEntry NewRun(data::StatementBox box, const QString& alias, const QString& sql) {
+  data::HistoryEntry run;
+  run.Box = box;
+  run.Alias = alias;
+  run.RunAt = QDateTime::currentDateTimeUtc();
+  run.Statement = sql;
+  return run;
+}
+
+// The same difference of the two tick readings that the time label shows.
+qint64 ElapsedMs(std::uint32_t start, std::uint32_t end) {
+  return static_cast<std::int32_t>(end - start);
+}
+
+void Failed(data::HistoryEntry& run, std::optional<std::uint32_t> start, const QString& message) {
+  if (start) run.ElapsedMs = ElapsedMs(*start, GetTickCount());
+  run.Error = message;
 }
 
 // Replacing the statement closes a result set still open from an earlier run.
@@ -34,40 +53,56 @@ void ShowStatementError(const data::Exception& failure) {
 
 }  // namespace
 
+// Each button runs the selected text of its box when there is a selection, else the whole
+// text; every run goes into the statement history.
 void TfrmMain::btnExecResult() {
+  data::HistoryEntry run =
+      NewRun(data::StatementBox::Result, qryMain->DatabaseName, StatementToRun(memResultSQL));
+  std::optional<std::uint32_t> start;
   try {
-    ReplaceStatement(*qryMain, StatementText(memResultSQL));
-    const std::uint32_t start = GetTickCount();
+    ReplaceStatement(*qryMain, run.Statement);
+    start = GetTickCount();
     // The results window refreshes its BLOB panel inside Open: that is part of the time.
     qryMain->Open();
     const std::uint32_t end = GetTickCount();
-    frmOutput->labQueryTime->setText(ElapsedTimeText(start, end));
+    run.ElapsedMs = ElapsedMs(*start, end);
+    frmOutput->labQueryTime->setText(ElapsedTimeText(*start, end));
     ShowServingHost();
     frmOutput->Show();
   } catch (const data::Exception& failure) {
+    Failed(run, start, failure.Message);
     ShowServingHost();
     ShowStatementError(failure);
   }
+  history_->Record(run);
 }
 
 void TfrmMain::btnExecSQLUpdateClick() {
+  data::HistoryEntry run =
+      NewRun(data::StatementBox::Update, qryMain->DatabaseName, StatementToRun(memUpdateSQL));
+  std::optional<std::uint32_t> start;
   try {
-    ReplaceStatement(*qryMain, StatementText(memUpdateSQL));
-    const std::uint32_t start = GetTickCount();
+    ReplaceStatement(*qryMain, run.Statement);
+    start = GetTickCount();
     qryMain->ExecSQL();
     const std::uint32_t end = GetTickCount();
-    labUpdateTime->setText(ElapsedTimeText(start, end));
+    run.ElapsedMs = ElapsedMs(*start, end);
+    run.RowsChanged = qryMain->RowsAffected;
+    labUpdateTime->setText(ElapsedTimeText(*start, end));
     ShowServingHost();
   } catch (const data::Exception& failure) {
+    Failed(run, start, failure.Message);
     ShowServingHost();
     ShowStatementError(failure);
   }
+  history_->Record(run);
 }
 
 void TfrmMain::LoadResultSQL1Click() { LoadMemo(memResultSQL); }
 void TfrmMain::SaveResultSQL1Click() { SaveMemo(memResultSQL); }
 void TfrmMain::LoadUpdateSQL1Click() { LoadMemo(memUpdateSQL); }
 void TfrmMain::SaveUpdateSQL1Click() { SaveMemo(memUpdateSQL); }
+void TfrmMain::History1Click() { history_->ChooseFromList(); }
 
 void TfrmMain::LoadMemo(QPlainTextEdit* memo) {
   forms::FileDialogOptions options = dlgLoad;
@@ -78,11 +113,9 @@ void TfrmMain::LoadMemo(QPlainTextEdit* memo) {
 
 void TfrmMain::LoadMemoFrom(QPlainTextEdit* memo, const QString& fileName) {
   const data::DecodedText file = sqlfile::ReadSqlFile(fileName);
-  memo->setWordWrapMode(sqlfile::LongestLine(file.Text) > sqlfile::WordWrapLineLimit
-                            ? QTextOption::WrapAnywhere
-                            : QTextOption::WrapAtWordBoundaryOrAnywhere);
-  memo->setPlainText(file.Text);
+  SetStatementBoxText(memo, file.Text);
   memoEncodings_[memo] = file.Encoding;
+  history_->ForgetSteps();
 }
 
 void TfrmMain::SaveMemo(QPlainTextEdit* memo) {

@@ -1,6 +1,7 @@
 // Program entry: the command line (read before any display is needed), the application
 // object, the fonts the layouts are drawn for, the window set and the event loop.
 #include "app/CommandLine.h"
+#include "app/EndOnSignal.h"
 #include "app/Startup.h"
 #include "forms/Application.h"
 #include "forms/Fonts.h"
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
   }
 
   forms::TQApplication app(argc, argv);
+  EndProgramOnSignals();
   forms::InstallFontSubstitutes();
   QApplication::setFont(forms::BaseFont());
   QApplication::setWindowIcon(forms::ProgramIcon());

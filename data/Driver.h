@@ -12,6 +12,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -62,8 +63,9 @@ class Connection {
   // Runs the statement text. Returns the cursor of its last statement's result set, or
   // nullptr when that statement yields none: then nothing of the text has been carried out.
   virtual std::unique_ptr<Cursor> OpenCursor(const QByteArray& sql) = 0;
-  // Runs the statement; a result set it yields is discarded.
-  virtual void Execute(const QByteArray& sql) = 0;
+  // Runs the statement; a result set it yields is discarded. Returns the rows its
+  // statements inserted, updated or deleted, together.
+  virtual std::int64_t Execute(const QByteArray& sql) = 0;
   // The lexical rules the next statement will be read by (a session setting may change them).
   virtual SqlDialect Dialect() = 0;
   // The server that served the latest statement or catalogue read, as "host:port" (with

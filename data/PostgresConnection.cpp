@@ -83,8 +83,8 @@ QList<IndexDef> PostgresConnection::ReadIndexes(const QString& tableName) {
   return ReadPostgresIndexes(*IdleLink(Use::Catalogue), tableName);
 }
 
-void PostgresConnection::Execute(const QByteArray& sql) {
-  IdleLink(Use::Statement)->RunForEffect(sql);
+std::int64_t PostgresConnection::Execute(const QByteArray& sql) {
+  return IdleLink(Use::Statement)->RunForEffect(sql);
 }
 
 SqlDialect PostgresConnection::Dialect() {

@@ -3,6 +3,7 @@
 #include "data/Exceptions.h"
 #include "data/PostgresInterrupt.h"
 
+#include <cstdlib>
 #include <poll.h>
 #include <vector>
 
@@ -59,7 +60,7 @@ PgResult PostgresLink::RunForResult(const QByteArray& sql) {
   return result;
 }
 
-void PostgresLink::RunForEffect(const QByteArray& sql) {
+std::int64_t PostgresLink::RunForEffect(const QByteArray& sql) {
   EnsureOpen();
   const PostgresCancelHook cancel(connection_);
   if (!PQsendQuery(connection_, sql.constData())) {
@@ -67,15 +68,20 @@ void PostgresLink::RunForEffect(const QByteArray& sql) {
   }
   PQsetSingleRowMode(connection_);
   PgResult failure;
+  std::int64_t changed = 0;
   while (PgResult result{PQgetResult(connection_)}) {
     const ExecStatusType status = PQresultStatus(result.get());
     if (IsCopy(status)) {
       AbandonCopy(connection_, status);
     } else if (IsFailure(status) && !failure) {
       failure = std::move(result);
+    } else if (status == PGRES_COMMAND_OK) {
+      // Empty for a statement that changes no rows by its nature (CREATE, SET).
+      changed += std::atoll(PQcmdTuples(result.get()));
     }
   }
   if (failure) RaisePostgresError(failure.get(), connection_);
+  return changed;
 }
 
 PgResult PostgresLink::RunWithParameters(const char* sql, const QList<QByteArray>& parameters) {

@@ -31,8 +31,9 @@ class PostgresLink {
   // EDBEngineError with the engine's message when a statement fails.
   PgResult RunForResult(const QByteArray& sql);
   // Runs the user's statement text for its effect: rows it returns are read one at a time and
-  // dropped, so a large result never sits in memory. Raises on the first failure.
-  void RunForEffect(const QByteArray& sql);
+  // dropped, so a large result never sits in memory. Raises on the first failure. Returns the
+  // rows its statements inserted, updated or deleted, together.
+  std::int64_t RunForEffect(const QByteArray& sql);
   // Runs one catalogue statement with text parameters ($1, $2, ...).
   PgResult RunWithParameters(const char* sql, const QList<QByteArray>& parameters);
 

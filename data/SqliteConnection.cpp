@@ -255,9 +255,21 @@ SqliteConnection::PreparedStatements SqliteConnection::PrepareEach(const QByteAr
   return prepared;
 }
 
-void SqliteConnection::Execute(const QByteArray& sql) {
+// Counts as PostgreSQL reports them: the rows each statement itself inserted, updated or
+// deleted, without those its triggers changed.
+std::int64_t SqliteConnection::Execute(const QByteArray& sql) {
   SqliteDatabase::Activity activity(*db_, true);
-  if (std::unique_ptr<SqliteStatement> last = RunAllButLast(sql)) RunToEnd(*last);
+  std::int64_t changed = 0;
+  SqliteScript script(db_, sql);
+  while (std::unique_ptr<SqliteStatement> statement = script.Next()) {
+    sqlite3* db = db_->Handle();
+    const sqlite3_int64 totalBefore = sqlite3_total_changes64(db);
+    RunToEnd(*statement);
+    // sqlite3_changes64 keeps the count of the latest INSERT, UPDATE or DELETE, so it is
+    // this statement's own only when this statement changed something.
+    if (sqlite3_total_changes64(db) != totalBefore) changed += sqlite3_changes64(db);
+  }
+  return changed;
 }
 
 // The last statement is returned unstepped (null when the text holds none); the others run.

@@ -18,7 +18,7 @@ class SqliteConnection : public Connection {
   QStringList TableNames() override;
   TableStructure ReadStructure(const QString& tableName) override;
   std::unique_ptr<Cursor> OpenCursor(const QByteArray& sql) override;
-  void Execute(const QByteArray& sql) override;
+  std::int64_t Execute(const QByteArray& sql) override;
   SqlDialect Dialect() override { return SqlDialect::Sqlite(); }
   // Seconds a user's statement may run before it is stopped (0: no limit).
   void SetStatementTimeout(int seconds);

@@ -37,9 +37,10 @@ TDataSet::OpenResult TQuery::DoOpen() {
 
 void TQuery::ExecSQL() {
   Close();
+  RowsAffected = 0;
   RunLongWork(WorkDescription(), [this] {
     Connection& connection = Session::Default().OpenDatabase(DatabaseName);
-    connection.Execute(PreparedText(connection));
+    RowsAffected = connection.Execute(PreparedText(connection));
   });
 }
 

@@ -25,6 +25,8 @@ class TQuery : public TDataSet {
   // '%s'", a zero byte in the text with its line and column, both before anything runs.
   // (Open/Close come from TDataSet.)
   void ExecSQL();
+  // The rows the latest ExecSQL inserted, updated or deleted.
+  std::int64_t RowsAffected = 0;
 
  protected:
   OpenResult DoOpen() override;

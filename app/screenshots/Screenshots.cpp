@@ -6,8 +6,10 @@
 #include "app/Startup.h"
 #include "data/LongWork.h"
 #include "data/Session.h"
+#include "data/StatementHistory.h"
 #include "forms/Application.h"
 #include "forms/Fonts.h"
+#include "forms/HistoryDialog.h"
 #include "forms/ProgramIcon.h"
 #include "forms/TDBGrid.h"
 #include "forms/TListBox.h"
@@ -101,6 +103,15 @@ std::vector<Shot> Shots() {
       {"results-blob-hex.png",
        [] {
          return ResultsWithBlobPanel("SELECT Name, Kind, Content FROM Attachments", 1, 2);
+       }},
+      // The statements the shots above ran, with a failed one among them.
+      {"history.png",
+       [] {
+         RunResultStatement("SELECT * FROM Nowhere");
+         data::StatementHistory history(data::StatementHistory::DefaultPath());
+         auto* dialog = new forms::HistoryDialog(history.Recent(1000), frmMain);
+         dialog->show();
+         return dialog;
        }},
       // Last: the box is application-modal while it shows.
       {"wait-box.png",

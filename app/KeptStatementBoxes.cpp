@@ -1,0 +1,65 @@
+#include "app/KeptStatementBoxes.h"
+
+#include "app/SqlTextFile.h"
+#include "app/StatementBoxText.h"
+#include "data/Exceptions.h"
+#include "data/StatementBoxFile.h"
+
+#include <QCoreApplication>
+#include <QPlainTextEdit>
+
+namespace {
+
+// The capacity a loaded file meets: a text beyond it would freeze the box it went into.
+bool FitsABox(const QString& text) {
+  return text.size() <= sqlfile::MemoCapacity &&
+         sqlfile::LongestLine(QStringView(text)) <= sqlfile::MemoLineCapacity;
+}
+
+}  // namespace
+
+KeptStatementBoxes::KeptStatementBoxes(QPlainTextEdit* resultBox, QPlainTextEdit* updateBox,
+                                       QObject* parent)
+    : QObject(parent), resultBox_(resultBox), updateBox_(updateBox) {
+  saveTimer_.setSingleShot(true);
+  saveTimer_.setInterval(kSaveDelayMs);
+  connect(&saveTimer_, &QTimer::timeout, this, &KeptStatementBoxes::Flush);
+  for (QPlainTextEdit* box : {resultBox_, updateBox_})
+    connect(box, &QPlainTextEdit::textChanged, this, &KeptStatementBoxes::BoxChanged);
+  // The end of the session (log-out, QCoreApplication::quit) ends the program without
+  // closing the main window.
+  connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this,
+          &KeptStatementBoxes::Flush);
+}
+
+void KeptStatementBoxes::BoxChanged() {
+  unsaved_ = true;
+  saveTimer_.start();
+}
+
+void KeptStatementBoxes::Restore() {
+  try {
+    const std::optional<data::KeptStatements> kept =
+        data::StatementBoxFile(data::StatementBoxFile::DefaultPath()).Load();
+    if (kept && FitsABox(kept->Result) && FitsABox(kept->Update)) {
+      SetStatementBoxText(resultBox_, kept->Result);
+      SetStatementBoxText(updateBox_, kept->Update);
+    }
+  } catch (const data::Exception&) {
+    // No data folder: nothing was kept either.
+  }
+  unsaved_ = false;
+  saveTimer_.stop();
+}
+
+void KeptStatementBoxes::Flush() {
+  saveTimer_.stop();
+  if (!unsaved_) return;
+  try {
+    data::StatementBoxFile(data::StatementBoxFile::DefaultPath())
+        .Save({EditorText(resultBox_), EditorText(updateBox_)});
+    unsaved_ = false;
+  } catch (const data::Exception&) {
+    // Kept unsaved: the next change or the end of the program tries again.
+  }
+}

@@ -1,0 +1,58 @@
+// The statement history: every statement run from either statement box, with its alias, the
+// time, the elapsed milliseconds and its outcome, in a SQLite database in the user's data
+// folder. Several running copies of the program write to it at once: the database is in WAL
+// mode with a busy timeout, so a writer waits for another instead of losing its entry.
+// A statement that sets a password is never stored (data/PasswordStatement.h).
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+struct sqlite3;
+
+namespace data {
+
+enum class StatementBox { Result, Update };
+
+struct HistoryEntry {
+  StatementBox Box = StatementBox::Result;
+  QString Alias;
+  QDateTime RunAt;                   // when the run started (UTC, milliseconds)
+  std::optional<qint64> ElapsedMs;   // none when the run failed before the engine was called
+  std::optional<qint64> RowsChanged; // an update run that succeeded
+  std::optional<QString> Error;      // the failure's message; none on success
+  QString Statement;                 // the text that was run, exactly
+};
+
+class StatementHistory {
+ public:
+  // The database file; it is created on first use.
+  explicit StatementHistory(QString path);
+  ~StatementHistory();
+  StatementHistory(const StatementHistory&) = delete;
+  StatementHistory& operator=(const StatementHistory&) = delete;
+
+  // "history.sqlite" in the user's data folder.
+  static QString DefaultPath();
+
+  // Stores the entry unless its statement sets a password; returns whether it was stored.
+  // Raises EDBEngineError with the engine's message.
+  bool Add(const HistoryEntry& entry);
+  // The newest entries first, at most `limit`.
+  QList<HistoryEntry> Recent(int limit);
+  // The statements run from `box`, newest first, at most `limit`; a statement run several
+  // times in a row is listed once, as a shell lists a repeated command.
+  QStringList Statements(StatementBox box, int limit);
+
+ private:
+  sqlite3* Open();
+  [[noreturn]] void Fail();
+
+  QString path_;
+  sqlite3* db_ = nullptr;  // opened on first use
+};
+
+}  // namespace data
