@@ -77,6 +77,10 @@ QList<IndexDef> PostgresConnection::ReadIndexes(const QString& tableName) {
   return ReadPostgresIndexes(*IdleLink(Use::Catalogue), tableName);
 }
 
+TableStructures PostgresConnection::ReadAllStructures() {
+  return ReadPostgresAllStructures(*IdleLink(Use::Catalogue));
+}
+
 void PostgresConnection::Execute(const QByteArray& sql) { IdleLink(Use::Statement)->Run(sql); }
 
 SqlDialect PostgresConnection::Dialect() {
