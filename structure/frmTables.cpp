@@ -4,6 +4,7 @@
 
 #include "app/Startup.h"
 #include "app/frmMain.h"
+#include "data/Session.h"
 #include "data/TField.h"
 #include "forms/Dialogs.h"
 #include "forms/Pictures.h"
@@ -175,6 +176,14 @@ void TfrmTables::OpenSelectedTable(bool ForReport) {
   setToolTip(forms::ServerToolTip(aliasName));
   if (!ForReport) FillFieldList(tblInfo);
 }
+
+void TfrmTables::PrefetchAllStructures() {
+  const QString aliasName = forms::SelectedListItem(frmMain->lstAliases);
+  tblInfo->Prefetched = std::make_shared<const data::TableStructures>(
+      data::Session::Default().OpenDatabase(aliasName).ReadAllStructures());
+}
+
+void TfrmTables::ForgetPrefetchedStructures() { tblInfo->Prefetched.reset(); }
 
 void TfrmTables::FillFieldList(data::TTable* Table) {
   lvDetail->clear();
