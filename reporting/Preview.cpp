@@ -1,10 +1,12 @@
 #include "reporting/Preview.h"
 
+#include "reporting/OutputProgress.h"
 #include "reporting/PageRenderer.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -21,6 +23,11 @@ namespace {
 
 std::function<void(Preview&)>& PreviewHook() {
   static std::function<void(Preview&)> hook;
+  return hook;
+}
+
+std::function<void(OutputProgress&)>& OutputProgressHook() {
+  static std::function<void(OutputProgress&)> hook;
   return hook;
 }
 
@@ -170,16 +177,40 @@ bool Preview::Print() {
   if (options_.choosePrinter && !options_.choosePrinter(printer)) return false;
   PageModel printed;
   if (!GenerateInto(printed, tr("Printing page %1..."))) return false;
-  PageRenderer::RenderDocument(printer, printed);
-  return true;
+  const bool done = Output(printer, printed, tr("Printing page %1 of %2..."));
+  // Printing to a file leaves no half-written file behind; a print server drops the job.
+  if (!done && printer.outputFormat() == QPrinter::PdfFormat)
+    QFile::remove(printer.outputFileName());
+  else if (!done)
+    printer.abort();
+  return done;
 }
 
-void Preview::SaveAsPdf(const QString& fileName) {
-  QPdfWriter writer(fileName);
-  writer.setResolution(1200);
-  writer.setTitle(model_.title);
-  writer.setCreator(QCoreApplication::applicationName());
-  PageRenderer::RenderDocument(writer, model_);
+bool Preview::SaveAsPdf(const QString& fileName) {
+  bool done = false;
+  {
+    QPdfWriter writer(fileName);
+    writer.setResolution(1200);
+    writer.setTitle(model_.title);
+    writer.setCreator(QCoreApplication::applicationName());
+    done = Output(writer, model_, tr("Saving page %1 of %2..."));
+  }  // the writer finishes the file here
+  if (!done) QFile::remove(fileName);
+  return done;
+}
+
+bool Preview::Output(QPagedPaintDevice& device, const PageModel& model, const QString& text) {
+  SetBusy(true);
+  struct EndBusy {
+    Preview* preview;
+    ~EndBusy() { preview->SetBusy(false); }
+  } endBusy{this};
+  OutputProgress progress(this, text, [this] { return closeRequested_; });
+  return PageRenderer::RenderDocument(device, model, [&](int page, int count) {
+    if (!progress.Page(page, count)) return false;
+    if (OutputProgressHook()) OutputProgressHook()(progress);
+    return progress.Going();
+  });
 }
 
 void Preview::SaveAsPdfClick() {
@@ -244,5 +275,9 @@ int ClosePreviews(const Report& report) {
 }
 
 void SetPreviewHook(std::function<void(Preview&)> hook) { PreviewHook() = std::move(hook); }
+
+void SetOutputProgressHook(std::function<void(OutputProgress&)> hook) {
+  OutputProgressHook() = std::move(hook);
+}
 
 }  // namespace reporting

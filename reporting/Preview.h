@@ -11,6 +11,7 @@
 #include <functional>
 
 class QLabel;
+class QPagedPaintDevice;
 class QPrinter;
 class QPushButton;
 class QScrollArea;
@@ -57,8 +58,9 @@ class Preview : public QWidget {
   // Generates the report again from its start and sends it to the printer. False when it did
   // not print (no printer, the choice was cancelled, the window was closed before or meanwhile).
   bool Print();
-  // Writes the pages shown to a PDF file.
-  void SaveAsPdf(const QString& fileName);
+  // Writes the pages shown to a PDF file, showing the page being saved. False when the user
+  // cancelled (or closed the preview) on the way: then no file is left behind.
+  bool SaveAsPdf(const QString& fileName);
 
   // A failure raised by a toolbar action, kept to be raised again by RunPreview once the
   // window has closed (failures must not unwind through the window system).
@@ -76,6 +78,8 @@ class Preview : public QWidget {
   void RunAction(const std::function<void()>& action);
   bool GenerateInto(PageModel& model, const QString& status);
   void SaveAsPdfClick();
+  // Paints the pages on the device, page by page under an OutputProgress box.
+  bool Output(QPagedPaintDevice& device, const PageModel& model, const QString& text);
   void RefreshPage();
   void SetBusy(bool busy);
 
@@ -106,5 +110,11 @@ int ClosePreviews(const Report& report);
 // Tests: when set, RunPreview generates the preview without showing it, hands it to the hook
 // instead of waiting for the window to close, and returns after the hook. Empty restores.
 void SetPreviewHook(std::function<void(Preview&)> hook);
+
+class OutputProgress;
+// Tests and screenshots: called with the progress of printing or saving once it shows each
+// page, before that page is painted, so a test can look at the box or press its Cancel.
+// Empty restores.
+void SetOutputProgressHook(std::function<void(OutputProgress&)> hook);
 
 }  // namespace reporting

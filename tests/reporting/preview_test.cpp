@@ -1,5 +1,6 @@
 // The renderer's scale and the preview: paging, printing by generating again, PDF output,
 // failures raised from the preview's buttons, and the call that returns when it closes.
+#include "reporting/OutputProgress.h"
 #include "reporting/PageRenderer.h"
 #include "reporting/Preview.h"
 
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QPrinter>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -140,6 +142,40 @@ TEST_F(PreviewTest, PrintingGeneratesAgainAndSavingWritesTheShownPages) {
       EXPECT_TRUE(text.contains(QString("Record %1").arg(page))) << text.toStdString();
     EXPECT_EQ(text.count(QChar('\f')), 3) << "three pages in " << file.toStdString();
   }
+}
+
+// Saving and printing name the page being done, and Cancel stops them half-way without
+// leaving a half-written file behind.
+TEST_F(PreviewTest, SavingAndPrintingShowThePageAndCancelStopsThem) {
+  ThreePageReport fixture;
+  QPrinter printer;
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  const QString printed = dir.filePath("printed.pdf");
+  const QString saved = dir.filePath("saved.pdf");
+  printer.setOutputFileName(printed);
+  QStringList shown;
+  int cancelAtPage = 0;
+  SetOutputProgressHook([&](OutputProgress& progress) {
+    shown << progress.Box()->labelText();
+    if (shown.size() == cancelAtPage) progress.Box()->cancel();
+  });
+  SetPreviewHook([&](Preview& preview) {
+    EXPECT_TRUE(preview.SaveAsPdf(saved));
+    cancelAtPage = 3 + 2;  // the second page of the next output
+    EXPECT_FALSE(preview.Print());
+    shown << "--";
+    cancelAtPage = 3 + 2 + 1 + 2;
+    EXPECT_FALSE(preview.SaveAsPdf(dir.filePath("cancelled.pdf")));
+  });
+  RunPreview(fixture.report, PreviewOptions{&printer, {}, {}});
+  SetOutputProgressHook({});
+  EXPECT_EQ(shown, QStringList({"Saving page 1 of 3...", "Saving page 2 of 3...",
+                                "Saving page 3 of 3...", "Printing page 1 of 3...",
+                                "Printing page 2 of 3...", "--", "Saving page 1 of 3...",
+                                "Saving page 2 of 3..."}));
+  EXPECT_EQ(PdfText(saved).count(QChar('\f')), 3);
+  EXPECT_FALSE(QFile::exists(printed));
+  EXPECT_FALSE(QFile::exists(dir.filePath("cancelled.pdf")));
 }
 
 TEST_F(PreviewTest, CancelledPrinterChoicePrintsNothing) {
