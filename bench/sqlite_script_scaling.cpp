@@ -1,6 +1,7 @@
-// A script of 20,000 statements run at once against the same statements run as 20 scripts of
-// 1,000: splitting a script walks its text once, so the cost follows the number of statements
-// and not the square of the script's length.
+// A script of 128,000 statements (some 5 MB) run at once as one update statement, against
+// the same statements run as 32 scripts of 4,000: the whole path (parameter check, splitting,
+// preparing statement by statement) walks the text once, so the time per statement stays the
+// same and does not follow the square of the script's length.
 #include "sqlite_support.h"
 
 #include "data/TQuery.h"
@@ -31,12 +32,14 @@ int main(int argc, char** argv) {
   sqlitebench::Database database(1000);
   data::TQuery query;
   query.DatabaseName = "bench";
-  const QString whole = Script(20000);
-  const QString part = Script(1000);
+  constexpr int kPart = 4000;
+  constexpr int kParts = 32;
+  const QString whole = Script(kPart * kParts);
+  const QString part = Script(kPart);
   Run(query, part, 1);
-  const double ratio = sqlitebench::MedianRatio(5, [&] { Run(query, whole, 1); },
-                                                [&] { Run(query, part, 20); });
-  sqlitebench::PrintRatio("sqlite_script_scaling", ratio, "1.5");
+  const double ratio = sqlitebench::MedianRatio(3, [&] { Run(query, whole, 1); },
+                                                [&] { Run(query, part, kParts); });
+  sqlitebench::PrintRatio("sqlite_script_scaling", ratio, "1.3");
   data::Session::Default().CloseDatabases();
   return 0;
 }

@@ -9,6 +9,7 @@
 #include "data/SqlDialect.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -32,6 +33,9 @@ struct TableStructure {
   QList<IndexDef> Indexes;      // primary first, then the others by name
   QStringList DefaultIndexKey;  // key fields of the default index (the primary key), or empty
 };
+
+// Every table of a database by the name Connection::TableNames lists it under.
+using TableStructures = QHash<QString, TableStructure>;
 
 // Streams one result set. Columns are known once the cursor exists.
 class Cursor {
@@ -59,6 +63,14 @@ class Connection {
   // Index definitions alone (a refresh of TTable's IndexDefs); drivers may read them cheaper.
   virtual QList<IndexDef> ReadIndexes(const QString& tableName) {
     return ReadStructure(tableName).Indexes;
+  }
+  // The structure of every table TableNames lists, as ReadStructure gives each: for a report
+  // over the whole database. Drivers read it in a few passes over the catalogue; this one
+  // reads the tables one at a time.
+  virtual TableStructures ReadAllStructures() {
+    TableStructures structures;
+    for (const QString& name : TableNames()) structures.insert(name, ReadStructure(name));
+    return structures;
   }
   // Runs the statement text. Returns the cursor of its last statement's result set, or
   // nullptr when that statement yields none: then nothing of the text has been carried out.

@@ -1,6 +1,7 @@
 // Reads PostgreSQL's catalogue: the tables a user may open, and one table's fields and index
 // definitions. Names travel as parameters, never inside the SQL text, and each read is a
-// fixed number of queries however many columns or indexes the table has.
+// fixed number of queries however many columns or indexes the table has, each through the
+// catalogue's indexes (PostgresCatalogueSql.h).
 #pragma once
 
 #include "data/Driver.h"
@@ -18,5 +19,12 @@ TableStructure ReadPostgresStructure(PostgresLink& link, const QString& tableNam
 
 // The index definitions alone, primary first, then by name.
 QList<IndexDef> ReadPostgresIndexes(PostgresLink& link, const QString& tableName);
+
+// Every listed table's structure in three streamed queries, keyed by the listed name.
+TableStructures ReadPostgresAllStructures(PostgresLink& link);
+
+// The parameters of the resolve query for a listed name ($1 the name, $2 the names the table
+// itself may have, as a text array literal).
+QList<QByteArray> PostgresResolveParameters(const QString& tableName);
 
 }  // namespace data

@@ -83,6 +83,10 @@ QList<IndexDef> PostgresConnection::ReadIndexes(const QString& tableName) {
   return ReadPostgresIndexes(*IdleLink(Use::Catalogue), tableName);
 }
 
+TableStructures PostgresConnection::ReadAllStructures() {
+  return ReadPostgresAllStructures(*IdleLink(Use::Catalogue));
+}
+
 std::int64_t PostgresConnection::Execute(const QByteArray& sql) {
   return IdleLink(Use::Statement)->RunForEffect(sql);
 }

@@ -4,6 +4,7 @@
 #include "data/PostgresInterrupt.h"
 
 #include <cstdlib>
+#include <exception>
 #include <poll.h>
 #include <vector>
 
@@ -96,6 +97,31 @@ PgResult PostgresLink::RunWithParameters(const char* sql, const QList<QByteArray
     RaisePostgresError(result.get(), connection_);
   }
   return result;
+}
+
+void PostgresLink::StreamRows(const char* sql,
+                              const std::function<void(const PGresult* row)>& onRow) {
+  EnsureOpen();
+  if (!PQsendQueryParams(connection_, sql, 0, nullptr, nullptr, nullptr, nullptr, 0)) {
+    throw EDBEngineError(PostgresResultMessage(nullptr, connection_));
+  }
+  PQsetSingleRowMode(connection_);
+  PgResult failure;
+  std::exception_ptr handlerFailure;
+  while (PgResult result{PQgetResult(connection_)}) {
+    const ExecStatusType status = PQresultStatus(result.get());
+    if (status == PGRES_SINGLE_TUPLE && !failure && !handlerFailure) {
+      try {
+        onRow(result.get());
+      } catch (...) {
+        handlerFailure = std::current_exception();
+      }
+    } else if (IsFailure(status) && !failure) {
+      failure = std::move(result);
+    }
+  }
+  if (failure) RaisePostgresError(failure.get(), connection_);
+  if (handlerFailure) std::rethrow_exception(handlerFailure);
 }
 
 bool IsCopy(ExecStatusType status) {

@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <functional>
 #include <libpq-fe.h>
 
 namespace data {
@@ -36,6 +37,12 @@ class PostgresLink {
   std::int64_t RunForEffect(const QByteArray& sql);
   // Runs one catalogue statement with text parameters ($1, $2, ...).
   PgResult RunWithParameters(const char* sql, const QList<QByteArray>& parameters);
+
+  // Runs one catalogue statement without parameters and hands its rows to `onRow` one at a
+  // time as they arrive (each result holds one row, at 0), so a read of a whole schema never
+  // sits in memory at once. A failure of the statement or of `onRow` comes out after the
+  // rest of the result is read, with the link ready for the next statement.
+  void StreamRows(const char* sql, const std::function<void(const PGresult* row)>& onRow);
 
   // Set while a cursor streams on this link.
   bool streaming = false;

@@ -34,6 +34,19 @@ const QByteArray kIndexesSql =
     "FROM pragma_index_list(?1) AS il JOIN pragma_index_xinfo(il.name) AS x "
     "WHERE x.key = 1 ORDER BY il.name, x.seqno";
 
+// The same two without the CREATE texts, for a read of every table: sqlite_schema has no index
+// by name, so looking a text up per table would scan it once a table. The texts come from one
+// pass over it instead (kSchemaTextsSql).
+const QByteArray kBulkColumnsSql =
+    "SELECT c.name, c.type, c.\"notnull\", c.pk, NULL "
+    "FROM pragma_table_xinfo(?1) AS c WHERE c.hidden <> 1 ORDER BY c.cid";
+const QByteArray kBulkIndexesSql =
+    "SELECT il.name, il.\"unique\", il.origin, il.partial, x.cid, x.name, x.\"desc\", x.coll, NULL "
+    "FROM pragma_index_list(?1) AS il JOIN pragma_index_xinfo(il.name) AS x "
+    "WHERE x.key = 1 ORDER BY il.name, x.seqno";
+const QByteArray kSchemaTextsSql =
+    "SELECT type, name, sql FROM sqlite_schema WHERE type IN ('table', 'index') AND sql IS NOT NULL";
+
 constexpr int kExpressionColumn = -2;  // index_xinfo's cid for a key that is an expression
 
 // AUTOINCREMENT can only follow the one INTEGER PRIMARY KEY, so its presence as a keyword
@@ -129,9 +142,27 @@ QStringList SqliteConnection::TableNames() {
 
 TableStructure SqliteConnection::ReadStructure(const QString& tableName) {
   SqliteDatabase::Activity activity(*db_, false);
-  const TableColumns table = ReadColumns(tableName);
+  return Describe(ReadColumns(tableName, nullptr), ReadIndexObjects(tableName, nullptr));
+}
+
+// One pass over sqlite_schema for the CREATE texts and the list, then the pragmas per table.
+TableStructures SqliteConnection::ReadAllStructures() {
+  SqliteDatabase::Activity activity(*db_, false);
+  SchemaTexts texts;
+  SqliteStatement query(db_, kSchemaTextsSql);
+  while (query.Step()) {
+    (query.Text(0) == QLatin1String("table") ? texts.tables : texts.indexes)
+        .insert(query.Text(1), query.Text(2));
+  }
+  TableStructures structures;
+  for (const QString& name : TableNames())
+    structures.insert(name, Describe(ReadColumns(name, &texts), ReadIndexObjects(name, &texts)));
+  return structures;
+}
+
+TableStructure SqliteConnection::Describe(const TableColumns& table, QList<IndexDef> indexes) {
   TableStructure structure;
-  structure.Indexes = ReadIndexObjects(tableName);
+  structure.Indexes = std::move(indexes);
   structure.DefaultIndexKey = table.KeyFields();
   // A key without an index object of its own is the rowid: a one-column INTEGER PRIMARY KEY.
   const bool rowidKey = !structure.DefaultIndexKey.isEmpty() &&
@@ -144,8 +175,9 @@ TableStructure SqliteConnection::ReadStructure(const QString& tableName) {
   return structure;
 }
 
-SqliteConnection::TableColumns SqliteConnection::ReadColumns(const QString& tableName) {
-  SqliteStatement query(db_, kColumnsSql);
+SqliteConnection::TableColumns SqliteConnection::ReadColumns(const QString& tableName,
+                                                             const SchemaTexts* texts) {
+  SqliteStatement query(db_, texts ? kBulkColumnsSql : kColumnsSql);
   query.Bind(1, tableName);
   TableColumns table;
   while (query.Step()) {
@@ -154,15 +186,16 @@ SqliteConnection::TableColumns SqliteConnection::ReadColumns(const QString& tabl
     row.declared = query.Text(1);
     row.field.Required = query.Int(2) != 0;
     row.pkPosition = query.Int(3);
-    table.createSql = query.Text(4);
+    table.createSql = texts ? texts->tables.value(tableName) : query.Text(4);
     table.columns.append(row);
   }
   if (table.columns.isEmpty()) throw EDBEngineError("no such table: " + tableName);
   return table;
 }
 
-QList<IndexDef> SqliteConnection::ReadIndexObjects(const QString& tableName) {
-  SqliteStatement query(db_, kIndexesSql);
+QList<IndexDef> SqliteConnection::ReadIndexObjects(const QString& tableName,
+                                                   const SchemaTexts* texts) {
+  SqliteStatement query(db_, texts ? kBulkIndexesSql : kIndexesSql);
   query.Bind(1, tableName);
   QList<IndexRows> indexes;
   while (query.Step()) {
@@ -173,7 +206,7 @@ QList<IndexDef> SqliteConnection::ReadIndexObjects(const QString& tableName) {
       if (query.Int(1)) rows.def.Options |= IndexOption::Unique;
       rows.origin = query.Text(2);
       rows.partial = query.Int(3) != 0;
-      rows.sql = query.Text(8);
+      rows.sql = texts ? texts->indexes.value(name) : query.Text(8);
       indexes.append(rows);
     }
     IndexRows& rows = indexes.last();

@@ -17,6 +17,7 @@ class SqliteConnection : public Connection {
 
   QStringList TableNames() override;
   TableStructure ReadStructure(const QString& tableName) override;
+  TableStructures ReadAllStructures() override;
   std::unique_ptr<Cursor> OpenCursor(const QByteArray& sql) override;
   std::int64_t Execute(const QByteArray& sql) override;
   SqlDialect Dialect() override { return SqlDialect::Sqlite(); }
@@ -37,9 +38,16 @@ class SqliteConnection : public Connection {
   };
 
  private:
-  TableColumns ReadColumns(const QString& tableName);
-  // The indexes that exist as objects; the rowid key has none and is added by ReadStructure.
-  QList<IndexDef> ReadIndexObjects(const QString& tableName);
+  // The CREATE texts of every table and index by name, read in one pass over sqlite_schema.
+  struct SchemaTexts {
+    QHash<QString, QString> tables;
+    QHash<QString, QString> indexes;
+  };
+  // Without `texts`, each query looks its CREATE text up in sqlite_schema itself.
+  TableColumns ReadColumns(const QString& tableName, const SchemaTexts* texts);
+  // The indexes that exist as objects; the rowid key has none and is added by Describe.
+  QList<IndexDef> ReadIndexObjects(const QString& tableName, const SchemaTexts* texts);
+  static TableStructure Describe(const TableColumns& table, QList<IndexDef> indexes);
   std::unique_ptr<SqliteStatement> RunAllButLast(const QByteArray& sql);
   struct PreparedStatements {
     std::vector<std::unique_ptr<SqliteStatement>> statements;  // in order, none run yet

@@ -16,19 +16,23 @@ const IndexDef& TIndexDefs::Items(int index) const {
 
 void TIndexDefs::Update() {
   if (!table_ || !table_->Active()) throw EDatabaseError("Cannot perform this operation on a closed dataset");
-  items_ = table_->ReadIndexDefs();
+  if (!readByOpen_) items_ = table_->ReadIndexDefs();
+  readByOpen_ = false;
   Updated = true;
 }
 
 TTable::TTable() { IndexDefs.table_ = this; }
 
 TDataSet::OpenResult TTable::DoOpen() {
+  const TableStructure* prefetched = PrefetchedStructure();
   const TableStructure structure =
-      Session::Default().OpenDatabase(DatabaseName).ReadStructure(TableName);
+      prefetched ? *prefetched
+                 : Session::Default().OpenDatabase(DatabaseName).ReadStructure(TableName);
   OpenResult result;
   result.fields = structure.Fields;
   result.indexKey = structure.DefaultIndexKey;
   IndexDefs.items_ = structure.Indexes;
+  IndexDefs.readByOpen_ = true;
   IndexDefs.Updated = false;
   return result;
 }
@@ -36,7 +40,14 @@ TDataSet::OpenResult TTable::DoOpen() {
 QString TTable::WorkDescription() const { return "Reading the structure of " + TableName; }
 
 QList<IndexDef> TTable::ReadIndexDefs() {
+  if (const TableStructure* prefetched = PrefetchedStructure()) return prefetched->Indexes;
   return Session::Default().OpenDatabase(DatabaseName).ReadIndexes(TableName);
+}
+
+const TableStructure* TTable::PrefetchedStructure() const {
+  if (!Prefetched) return nullptr;
+  const auto found = Prefetched->constFind(TableName);
+  return found == Prefetched->cend() ? nullptr : &*found;
 }
 
 }  // namespace data

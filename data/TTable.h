@@ -1,11 +1,13 @@
 // A table's structure: fields, the key of its default index, and its index definitions.
 #pragma once
 
+#include "data/Driver.h"
 #include "data/IndexDef.h"
 #include "data/TDataSet.h"
 
 #include <QList>
 #include <QString>
+#include <memory>
 
 namespace data {
 
@@ -15,6 +17,8 @@ class TIndexDefs {
   const IndexDef& Items(int index) const;  // raises EDatabaseError outside the range
   // False (out of date) whenever the table opens; Update() rereads the definitions from the
   // engine and sets it. Count and Items give the definitions read at the last open or Update.
+  // The first Update after an open takes the definitions that open read in the same pass
+  // over the catalogue, instead of reading them a second time.
   bool Updated = false;
   void Update();
 
@@ -22,6 +26,7 @@ class TIndexDefs {
   friend class TTable;
   class TTable* table_ = nullptr;
   QList<IndexDef> items_;
+  bool readByOpen_ = false;  // items_ were read by the open and no Update has taken them yet
 };
 
 class TTable : public TDataSet {
@@ -31,6 +36,10 @@ class TTable : public TDataSet {
   QString DatabaseName;  // alias
   QString TableName;     // quoted as an identifier wherever it reaches SQL
   TIndexDefs IndexDefs;
+  // Structures read in bulk for a walk over many tables (a report of every table): while set,
+  // opening a table it holds, and refreshing that table's index definitions, read nothing
+  // from the engine. Tables it does not hold are read as usual.
+  std::shared_ptr<const TableStructures> Prefetched;
 
  protected:
   OpenResult DoOpen() override;
@@ -39,6 +48,7 @@ class TTable : public TDataSet {
  private:
   friend class TIndexDefs;
   QList<IndexDef> ReadIndexDefs();
+  const TableStructure* PrefetchedStructure() const;
 };
 
 }  // namespace data

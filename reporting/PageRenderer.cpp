@@ -70,19 +70,23 @@ QImage PageRenderer::RenderImage(const Page& page, QSizeF paperSize, double pixe
   return image;
 }
 
-void PageRenderer::RenderDocument(QPagedPaintDevice& device, const PageModel& model) {
+bool PageRenderer::RenderDocument(QPagedPaintDevice& device, const PageModel& model,
+                                  const Progress& progress) {
   if (auto* printer = dynamic_cast<QPrinter*>(&device)) printer->setFullPage(true);
   device.setPageLayout(QPageLayout(QPageSize(model.paperSize, QPageSize::Millimeter),
                                    QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
                                    QPageLayout::Millimeter));
-  if (model.pages.empty()) return;
+  if (model.pages.empty()) return true;
   QPainter painter;
   if (!painter.begin(&device)) throw std::runtime_error("The printer could not be started");
   const double pixelsPerMm = device.logicalDpiX() / 25.4;
-  for (std::size_t i = 0; i < model.pages.size(); ++i) {
+  const int count = static_cast<int>(model.pages.size());
+  for (int i = 0; i < count; ++i) {
+    if (progress && !progress(i + 1, count)) return false;
     if (i > 0) device.newPage();
     PaintPage(painter, model.pages[i], pixelsPerMm);
   }
+  return true;
 }
 
 }  // namespace reporting

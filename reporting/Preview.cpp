@@ -1,10 +1,12 @@
 #include "reporting/Preview.h"
 
+#include "reporting/OutputProgress.h"
 #include "reporting/PageRenderer.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPdfWriter>
@@ -166,16 +168,40 @@ bool Preview::Print() {
   if (options_.choosePrinter && !options_.choosePrinter(printer)) return false;
   PageModel printed;
   if (!GenerateInto(printed, tr("Printing page %1..."))) return false;
-  PageRenderer::RenderDocument(printer, printed);
-  return true;
+  const bool done = Output(printer, printed, tr("Printing page %1 of %2..."));
+  // Printing to a file leaves no half-written file behind; a print server drops the job.
+  if (!done && printer.outputFormat() == QPrinter::PdfFormat)
+    QFile::remove(printer.outputFileName());
+  else if (!done)
+    printer.abort();
+  return done;
 }
 
-void Preview::SaveAsPdf(const QString& fileName) {
-  QPdfWriter writer(fileName);
-  writer.setResolution(1200);
-  writer.setTitle(model_.title);
-  writer.setCreator(QCoreApplication::applicationName());
-  PageRenderer::RenderDocument(writer, model_);
+bool Preview::SaveAsPdf(const QString& fileName) {
+  bool done = false;
+  {
+    QPdfWriter writer(fileName);
+    writer.setResolution(1200);
+    writer.setTitle(model_.title);
+    writer.setCreator(QCoreApplication::applicationName());
+    done = Output(writer, model_, tr("Saving page %1 of %2..."));
+  }  // the writer finishes the file here
+  if (!done) QFile::remove(fileName);
+  return done;
+}
+
+bool Preview::Output(QPagedPaintDevice& device, const PageModel& model, const QString& text) {
+  SetBusy(true);
+  struct EndBusy {
+    Preview* preview;
+    ~EndBusy() { preview->SetBusy(false); }
+  } endBusy{this};
+  OutputProgress progress(this, text, [this] { return closeRequested_; });
+  return PageRenderer::RenderDocument(device, model, [&](int page, int count) {
+    if (!progress.Page(page, count)) return false;
+    emit OutputPage(progress);
+    return progress.Going();
+  });
 }
 
 void Preview::SaveAsPdfClick() {

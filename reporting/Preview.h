@@ -11,11 +11,14 @@
 #include <functional>
 
 class QLabel;
+class QPagedPaintDevice;
 class QPrinter;
 class QPushButton;
 class QScrollArea;
 
 namespace reporting {
+
+class OutputProgress;
 
 struct PreviewOptions {
   QPrinter* printer = nullptr;  // where Print sends the pages; null disables printing
@@ -56,8 +59,9 @@ class Preview : public QWidget {
   // Generates the report again from its start and sends it to the printer. False when it did
   // not print (no printer, the choice was cancelled, the window was closed before or meanwhile).
   bool Print();
-  // Writes the pages shown to a PDF file.
-  void SaveAsPdf(const QString& fileName);
+  // Writes the pages shown to a PDF file, showing the page being saved. False when the user
+  // cancelled (or closed the preview) on the way: then no file is left behind.
+  bool SaveAsPdf(const QString& fileName);
 
   // A failure raised by a toolbar action, kept to be raised again by RunPreview once the
   // window has closed (failures must not unwind through the window system).
@@ -65,6 +69,9 @@ class Preview : public QWidget {
 
  signals:
   void Closed();
+  // Printing or saving has shown the page in its progress box, before painting it (a
+  // connection may cancel through the box).
+  void OutputPage(reporting::OutputProgress& progress);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -75,6 +82,8 @@ class Preview : public QWidget {
   void RunAction(const std::function<void()>& action);
   bool GenerateInto(PageModel& model, const QString& status);
   void SaveAsPdfClick();
+  // Paints the pages on the device, page by page under an OutputProgress box.
+  bool Output(QPagedPaintDevice& device, const PageModel& model, const QString& text);
   void RefreshPage();
   void SetBusy(bool busy);
 

@@ -70,6 +70,9 @@ void TfrmReport::qrMainBeforePrint(reporting::Report&, bool& PrintReport) {
     FieldCursor = -1;
     IndexCursor = -1;
     SelectTablePosition(0);
+    // Every table's structure in a few reads of the whole catalogue; the tables below open
+    // from it, so the report costs the same per table however large the schema is.
+    frmTables->PrefetchAllStructures();
     frmTables->OpenSelectedTable(true);
   } else {
     FieldCursor = -1;
@@ -93,6 +96,7 @@ void TfrmReport::qrMainNeedData(reporting::Report& Sender, bool& MoreData) {
   ++TableCursor;
   if (TableCursor >= frmTables->lstTables->count()) {
     MoreData = false;
+    frmTables->ForgetPrefetchedStructures();
     return;
   }
   MoreData = true;
@@ -223,6 +227,11 @@ void TfrmReport::Preview() {
     return forms::Dialogs().SaveFile(dialog) ? dialog.FileName : QString();
   };
   previewClosedByDisconnect_ = false;
+  // A generation that failed half-way leaves its bulk read behind; nothing after the preview
+  // may open a table from it.
+  struct ForgetPrefetched {
+    ~ForgetPrefetched() { frmTables->ForgetPrefetchedStructures(); }
+  } forget;
   forms::Dialogs().Preview(qrMain, options);
 }
 

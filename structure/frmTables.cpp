@@ -2,6 +2,8 @@
 // table. The print buttons' handlers are in frmTablesPrint.cpp.
 #include "structure/frmTables.h"
 
+#include "data/LongWork.h"
+#include "data/Session.h"
 #include "data/TField.h"
 #include "forms/Dialogs.h"
 #include "forms/Pictures.h"
@@ -174,6 +176,17 @@ void TfrmTables::OpenSelectedTable(bool ForReport) {
   setToolTip(forms::ServerToolTip(aliasName));
   if (!ForReport) FillFieldList(tblInfo);
 }
+
+void TfrmTables::PrefetchAllStructures() {
+  const QString aliasName = forms::SelectedListItem(lstAliases);
+  data::TableStructures structures;
+  data::RunLongWork(QStringLiteral("Reading the structure of every table"), [&] {
+    structures = data::Session::Default().OpenDatabase(aliasName).ReadAllStructures();
+  });
+  tblInfo->Prefetched = std::make_shared<const data::TableStructures>(std::move(structures));
+}
+
+void TfrmTables::ForgetPrefetchedStructures() { tblInfo->Prefetched.reset(); }
 
 void TfrmTables::FillFieldList(data::TTable* Table) {
   lvDetail->clear();

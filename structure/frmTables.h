@@ -54,6 +54,10 @@ class TfrmTables : public forms::TForm {
   void btnPrintThisStructClick();
 
   void OpenSelectedTable(bool ForReport);
+  // A report over every table reads all their structures from the selected alias at once;
+  // tblInfo then opens each table from that read until it is forgotten again.
+  void PrefetchAllStructures();
+  void ForgetPrefetchedStructures();
   void FillFieldList(data::TTable* Table);
   static QString FieldTypeName(const data::TField* Field);
   static QString FieldTypeName(data::TFieldType DataType);

@@ -1,5 +1,6 @@
 // The renderer's scale and the preview: paging, printing by generating again, PDF output,
 // failures raised from the preview's buttons, and the call that returns when it closes.
+#include "reporting/OutputProgress.h"
 #include "reporting/PageRenderer.h"
 #include "reporting/Preview.h"
 #include "support/PdfText.h"
@@ -11,6 +12,7 @@
 #include <QDeadlineTimer>
 #include <QLabel>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -139,6 +141,38 @@ TEST_F(PreviewTest, PrintingGeneratesAgainAndSavingWritesTheShownPages) {
       EXPECT_TRUE(text.contains(QString("Record %1").arg(page))) << text.toStdString();
     EXPECT_EQ(text.count(QChar('\f')), 3) << "three pages in " << file.toStdString();
   }
+}
+
+// Saving and printing name the page being done, and Cancel stops them half-way without
+// leaving a half-written file behind.
+TEST_F(PreviewTest, SavingAndPrintingShowThePageAndCancelStopsThem) {
+  ThreePageReport fixture;
+  QPrinter printer;
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  const QString printed = dir.filePath("printed.pdf");
+  const QString saved = dir.filePath("saved.pdf");
+  printer.setOutputFileName(printed);
+  QStringList shown;
+  int cancelAtPage = 0;
+  RunUnshownPreview(fixture.report, PreviewOptions{&printer, {}, {}}, [&](Preview& preview) {
+    QObject::connect(&preview, &Preview::OutputPage, [&](OutputProgress& progress) {
+      shown << progress.Box()->labelText();
+      if (shown.size() == cancelAtPage) progress.Box()->cancel();
+    });
+    EXPECT_TRUE(preview.SaveAsPdf(saved));
+    cancelAtPage = 3 + 2;  // the second page of the next output
+    EXPECT_FALSE(preview.Print());
+    shown << "--";
+    cancelAtPage = 3 + 2 + 1 + 2;
+    EXPECT_FALSE(preview.SaveAsPdf(dir.filePath("cancelled.pdf")));
+  });
+  EXPECT_EQ(shown, QStringList({"Saving page 1 of 3...", "Saving page 2 of 3...",
+                                "Saving page 3 of 3...", "Printing page 1 of 3...",
+                                "Printing page 2 of 3...", "--", "Saving page 1 of 3...",
+                                "Saving page 2 of 3..."}));
+  EXPECT_EQ(testsupport::PdfText(saved).count(QChar('\f')), 3);
+  EXPECT_FALSE(QFile::exists(printed));
+  EXPECT_FALSE(QFile::exists(dir.filePath("cancelled.pdf")));
 }
 
 TEST_F(PreviewTest, CancelledPrinterChoicePrintsNothing) {

@@ -131,6 +131,54 @@ class ReportFixture : public ::testing::Test {
                    QString::number(qCeil(box.height() * kPointsPerMm))});
   }
 
+  // Every item of a page as a line of text, the page number left out: two pages with the
+  // same lines look the same.
+  static QStringList PageSignature(const reporting::Page& page) {
+    const auto box = [](const QRectF& r) {
+      return QString::asprintf("%.2f,%.2f %.2fx%.2f", r.left(), r.top(), r.width(), r.height());
+    };
+    QStringList lines;
+    for (const reporting::PageItem& item : page.items) {
+      if (const auto* text = std::get_if<reporting::TextItem>(&item)) {
+        const bool number = text->element == QLatin1String("QRSysData2");
+        lines << text->element + ' ' + box(text->box) + ' ' + text->font.toString() + ' ' +
+                     (number ? QStringLiteral("#") : text->text);
+      } else if (const auto* rect = std::get_if<reporting::RectItem>(&item)) {
+        lines << "rect " + box(rect->box) + ' ' + rect->fill.name() + ' ' + rect->outline.name();
+      } else if (const auto* line = std::get_if<reporting::LineItem>(&item)) {
+        lines << QString::asprintf("line %.2f,%.2f %.2f,%.2f", line->from.x(), line->from.y(),
+                                   line->to.x(), line->to.y());
+      } else if (const auto* image = std::get_if<reporting::ImageItem>(&item)) {
+        lines << "image " + box(image->box) + QString::number(image->image.cacheKey() != 0);
+      }
+    }
+    return lines;
+  }
+
+  // The all-tables report built the one-table way: each listed table opened on its own and
+  // its selected-structure report, one after another.
+  reporting::PageModel PerTablePages(const QString& alias, const QStringList& tables) {
+    reporting::PageModel all;
+    for (int i = 0; i < tables.size(); ++i) {
+      ShowTables(alias, tables, i);
+      reporting::PageModel one = PressPrint(frmTables->btnPrintThisStruct);
+      for (reporting::Page& page : one.pages) all.pages.push_back(std::move(page));
+    }
+    return all;
+  }
+
+  // Same pages, page by page and item by item; the page numbers run from 1.
+  static void ExpectSamePages(const reporting::PageModel& actual,
+                              const reporting::PageModel& expected) {
+    ASSERT_EQ(actual.pages.size(), expected.pages.size());
+    for (std::size_t i = 0; i < actual.pages.size(); ++i) {
+      SCOPED_TRACE("page " + std::to_string(i + 1));
+      EXPECT_EQ(actual.pages[i].TextOf("QRSysData2"), QString::number(i + 1));
+      EXPECT_EQ(PageSignature(actual.pages[i]).join('\n').toStdString(),
+                PageSignature(expected.pages[i]).join('\n').toStdString());
+    }
+  }
+
   QTemporaryDir dir;
   forms::RecordingDialogs dialogs;
 };

@@ -181,6 +181,26 @@ TEST_F(ReportPagesTest, PrintingFromThePreviewStartsAgainWithTheFirstTable) {
   EXPECT_EQ(SelectedTable(), 1);
 }
 
+// The all-tables report reads every table's structure at once; its pages are the ones the
+// tables give one at a time, with names that need quoting, long ones and partial conditions.
+TEST_F(ReportPagesTest, AllTablesInBulkGivesThePagesOfEachTableReadAlone) {
+  const QString longName = QString::fromUtf8("Größe \"je\" Monat; it's ") + QString(80, u'ü');
+  const QByteArray quoted = '"' + QString(longName).replace('"', "\"\"").toUtf8() + '"';
+  Exec(path, "CREATE TABLE " + quoted + " (k INTEGER PRIMARY KEY AUTOINCREMENT, v TEXT NOT NULL);"
+             "CREATE INDEX long_part ON " + quoted + " (v DESC) WHERE v <> 'x; WHERE y';"
+             "CREATE TABLE pair (a INT, b TEXT COLLATE NOCASE, PRIMARY KEY (a, b)) WITHOUT ROWID;");
+  const QStringList tables = {"alpha", "beta", "gamma", longName, "pair"};
+  const PageModel perTable = PerTablePages("db", tables);
+
+  ShowTables("db", tables);
+  const PageModel bulk = PressPrint(frmTables->btnPrintAllStruct);
+  ASSERT_TRUE(dialogs.Boxes.isEmpty()) << dialogs.Boxes.value(0).Text.toStdString();
+  ExpectSamePages(bulk, perTable);
+  EXPECT_TRUE(Texts(bulk, "labFilterExpression").contains("v <> 'x; WHERE y'"));
+  // The long condition wraps: its lines together.
+  EXPECT_TRUE(Texts(bulk, "labFilterExpression").join(" ").contains(kLongCondition));
+}
+
 TEST_F(ReportPagesTest, TableDroppedMeanwhileIsReportedAndTheProgramCarriesOn) {
   Exec(path, "DROP TABLE beta;");
   bool previewShown = false;

@@ -188,4 +188,36 @@ TEST_F(ReportPostgres, AllTablesReachesLongQualifiedNames) {
       ->Execute(("DROP SCHEMA " + quoted(schema) + " CASCADE").toUtf8());
 }
 
+// The all-tables report reads every table's structure in a few queries for the whole
+// database; its pages are the ones each table gives read alone: long qualified names, serial
+// and identity keys, partitions, partial conditions longer than a descriptor could hold.
+TEST_F(ReportPostgres, AllTablesInBulkGivesThePagesOfEachTableReadAlone) {
+  const QString schema =
+      QString::fromUtf8("Lagerbestände_nach_Region_und_Monat_für_das_Geschäftsjahr_24");
+  const QString longTable =
+      QString::fromUtf8("Tagesumsätze_je_Filiale_und_Warengruppe_über_alle_Kassen \"N\".");
+  const auto quoted = [](QString name) { return '"' + name.replace('"', "\"\"") + '"'; };
+  const QString qualified = quoted(schema) + '.' + quoted(longTable);
+  pgtest::Connect(pgtest::FreshDatabase())
+      ->Execute(("CREATE SCHEMA " + quoted(schema) + ";"
+                 "CREATE TABLE " + qualified + " (id serial PRIMARY KEY, n bigint GENERATED "
+                 "ALWAYS AS IDENTITY, region text NOT NULL);"
+                 "CREATE INDEX part_region ON " + qualified + " (lower(region)) "
+                 "WHERE region <> 'it''s; WHERE' AND n > 0;"
+                 "CREATE TABLE sales (id int, region text, PRIMARY KEY (region, id))"
+                 " PARTITION BY LIST (region);"
+                 "CREATE TABLE sales_north PARTITION OF sales FOR VALUES IN ('north')")
+                    .toUtf8());
+  tables.clear();
+  data::Session::Default().GetTableNames("pgreport", "*.*", true, false, tables);
+  ASSERT_TRUE(tables.contains(schema + '.' + longTable));
+  const PageModel perTable = PerTablePages("pgreport", tables);
+
+  const PageModel bulk = Report(frmTables->btnPrintAllStruct, "orders");
+  ASSERT_TRUE(dialogs.Boxes.isEmpty()) << dialogs.Boxes.value(0).Text.toStdString();
+  ExpectSamePages(bulk, perTable);
+  pgtest::Connect(pgtest::FreshDatabase())
+      ->Execute(("DROP TABLE sales; DROP SCHEMA " + quoted(schema) + " CASCADE").toUtf8());
+}
+
 }  // namespace

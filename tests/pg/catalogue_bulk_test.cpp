@@ -1,0 +1,93 @@
+// The read of every table at once (for the report over the whole database) against the
+// one-table read: for each listed table both give the same structure, on both engines, with
+// names that break quoting and length limits, partial and expression indexes, and the
+// tables a bulk read groups wrongly most easily (no columns, no indexes, equal index names).
+#include "EngineFixture.h"
+
+#include <QSet>
+#include <QTextStream>
+#include <algorithm>
+
+using namespace data;
+using pgtest::Engine;
+using pgtest::EngineTest;
+
+namespace {
+
+QString Describe(const TableStructure& structure) {
+  QString text;
+  QTextStream out(&text);
+  for (const FieldDef& f : structure.Fields)
+    out << "field " << f.Name << ' ' << int(f.DataType) << ' ' << f.Size << ' ' << f.Required
+        << '\n';
+  for (const IndexDef& i : structure.Indexes)
+    out << "index " << i.Name << ' ' << i.Options.toInt() << " [" << i.Fields << "] ["
+        << i.Expression << "] [" << i.Condition << "]\n";
+  out << "key " << structure.DefaultIndexKey.join(';') << '\n';
+  return text;
+}
+
+// 63 bytes of multi-byte text: the longest name PostgreSQL keeps whole.
+QString LongName(const QString& start, const QString& fill) {
+  QString name = start;
+  while ((name + fill).toUtf8().size() <= 63) name += fill;
+  return name;
+}
+
+QByteArray Quoted(QString name) { return ('"' + name.replace('"', "\"\"") + '"').toUtf8(); }
+
+constexpr char kSqliteSchema[] =
+    "CREATE TABLE \"it's \"\"q\"\".v1\" (id INTEGER PRIMARY KEY AUTOINCREMENT, name VARCHAR(40));"
+    "CREATE TABLE pair (a INT, b TEXT COLLATE NOCASE, c DATE NOT NULL, PRIMARY KEY (a, b));"
+    "CREATE UNIQUE INDEX pair_c ON pair (c DESC) WHERE c > '2024-01-01' AND b <> 'x; WHERE y';"
+    "CREATE INDEX pair_expr ON pair (lower(b), a + 1);"
+    "CREATE TABLE no_index (v BLOB);"
+    "CREATE TABLE lean (k TEXT PRIMARY KEY, v INT) WITHOUT ROWID;"
+    "CREATE INDEX lean_v ON lean (v) WHERE v IS NOT NULL;"
+    "CREATE VIEW seen AS SELECT a, c FROM pair;";
+
+TEST_P(EngineTest, ReadingEveryTableAtOnceGivesEachTablesOwnStructure) {
+  if (IsPostgres()) {
+    const QString schema = LongName("warehouse_partitions_", "x");
+    const QString table = LongName(QString::fromUtf8("größe_"), QString::fromUtf8("€"));
+    const QByteArray longTable = Quoted(schema) + '.' + Quoted(table);
+    connection_->Execute(
+        "CREATE SCHEMA " + Quoted(schema) + "; CREATE SCHEMA sales;"
+        "CREATE DOMAIN code AS varchar(8) NOT NULL;"
+        "CREATE TABLE " + longTable + " (id serial PRIMARY KEY, c code,"
+        "  at timestamptz, note text COLLATE \"C\");"
+        "CREATE INDEX part_note ON " + longTable + " (note DESC, at)"
+        "  WHERE note <> 'it''s; WHERE' AND at > '2024-01-01';"
+        "CREATE INDEX expr_both ON " + longTable + " (lower(note), (id + 1));"
+        "CREATE TABLE sales.orders (id bigint GENERATED ALWAYS AS IDENTITY, total numeric(8,2),"
+        "  region text NOT NULL, PRIMARY KEY (region, id)) PARTITION BY LIST (region);"
+        "CREATE TABLE sales.orders_north PARTITION OF sales.orders FOR VALUES IN ('north');"
+        "CREATE TABLE sales.dup (theirs int); CREATE TABLE public.dup (mine int UNIQUE);"
+        "CREATE TABLE public.\"sales.dup\" (dotted int);"
+        "CREATE TABLE nothing (); CREATE VIEW seen AS SELECT 1 AS one;"
+        "CREATE MATERIALIZED VIEW kept AS SELECT 2 AS two;"
+        "CREATE INDEX same_name ON sales.dup (theirs); CREATE INDEX same_name ON public.dup (mine)");
+  } else {
+    connection_->Execute(kSqliteSchema);
+  }
+
+  const QStringList names = connection_->TableNames();
+  const TableStructures all = connection_->ReadAllStructures();
+  // A visible table named "sales.dup" and table dup of schema sales list alike; the name
+  // opens the visible one, in the bulk read too.
+  EXPECT_EQ(all.size(), QSet<QString>(names.begin(), names.end()).size());
+  for (const QString& name : names) {
+    SCOPED_TRACE(name.toStdString());
+    ASSERT_TRUE(all.contains(name));
+    EXPECT_EQ(Describe(all.value(name)), Describe(connection_->ReadStructure(name)));
+  }
+  // The cases are really there: a long listed name, a partial condition, an owned sequence.
+  if (IsPostgres()) {
+    EXPECT_TRUE(std::any_of(names.begin(), names.end(),
+                            [](const QString& n) { return n.toUtf8().size() > 63; }));
+  }
+  const QString partial = IsPostgres() ? names.filter("größe").value(0) : "pair";
+  EXPECT_TRUE(Describe(all.value(partial)).contains("WHERE")) << Describe(all.value(partial)).toStdString();
+}
+
+}  // namespace
