@@ -14,7 +14,6 @@ function(brodex_library name)
   endif()
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
-  target_compile_options(${name} PRIVATE -Wall -Wextra)
 endfunction()
 
 # brodex_test_folder(NAME LIBS...): one GoogleTest binary from every *_test.cpp in the
