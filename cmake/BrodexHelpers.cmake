@@ -7,7 +7,6 @@ function(brodex_library name dir)
   list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
-  target_compile_options(${name} PRIVATE -Wall -Wextra)
 endfunction()
 
 # brodex_test_binary(NAME SOURCES files... [LINKS libs...] [FIXTURE name]): the one way a

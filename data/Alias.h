@@ -6,24 +6,27 @@
 
 namespace data {
 
+// Every member has an initialiser, so a brace list that names only the first few (a SQLite
+// alias: name, driver, path) leaves the rest at their defaults without a missing-initialiser
+// warning.
 struct Alias {
-  QString Name;
-  QString Driver;  // "SQLITE" or "POSTGRESQL"
+  QString Name{};
+  QString Driver{};  // "SQLITE" or "POSTGRESQL"
   // SQLITE
-  QString Path;
+  QString Path{};
   // POSTGRESQL
-  QString Host;  // one host, or a comma list tried in turn (a replicated cluster)
+  QString Host{};  // one host, or a comma list tried in turn (a replicated cluster)
   int Port = 5432;  // the only port, or the first of Ports
   // Every port as given, when there are several ("5432,5433", one per host); empty otherwise.
-  QString Ports;
-  QString Database;
-  QString User;
+  QString Ports{};
+  QString Database{};
+  QString User{};
   QString SSLMode = "prefer";
   // Which server of a host list serves: libpq's target_session_attrs; empty means any.
-  QString TargetSessionAttrs;
+  QString TargetSessionAttrs{};
   // The root certificate that verify-ca / verify-full check the server against; empty means
   // libpq's default (~/.postgresql/root.crt).
-  QString SSLRootCert;
+  QString SSLRootCert{};
   // Seconds a statement may run before the engine ends it; 0 (the default) means no limit.
   int StatementTimeout = 0;
 

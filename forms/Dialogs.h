@@ -22,18 +22,19 @@ namespace forms {
 
 enum class MsgIcon { Error, Information, Warning };
 
+// Every member has an initialiser, so a brace list may stop after any of them.
 struct FileDialogOptions {
-  QString Title;
-  QString FilterDescription;  // e.g. "Text File"
-  QString FilterPattern;      // e.g. "*.TXT" (matched case-insensitively)
-  QString DefaultExt;         // appended to a name typed without an extension
-  QString FileName;           // offered on opening; the chosen name on return
+  QString Title{};
+  QString FilterDescription{};  // e.g. "Text File"
+  QString FilterPattern{};      // e.g. "*.TXT" (matched case-insensitively)
+  QString DefaultExt{};         // appended to a name typed without an extension
+  QString FileName{};           // offered on opening; the chosen name on return
   bool HideReadOnly = true;
   bool MustExist = false;
   bool ConfirmOverwrite = false;
   // Further complete filter entries offered after the first, e.g. "All Files (*)"; the
   // entry above stays first and is the one selected when the dialog opens.
-  QStringList ExtraFilters;
+  QStringList ExtraFilters{};
 };
 
 class DialogProvider {

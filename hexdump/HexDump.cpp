@@ -94,8 +94,8 @@ THexDump::~THexDump() = default;
 
 // ---- properties
 
-void THexDump::SetData(const void* data) {
-  data_ = data;
+void THexDump::SetData(const void* block) {
+  data_ = block;
   RepaintAll();
 }
 

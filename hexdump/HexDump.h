@@ -39,7 +39,7 @@ class THexDump : public QAbstractScrollArea {
 
   // To show another block: SetDataLength(0), SetData(block or nullptr), SetDataLength(length).
   // While DataLength is above 0 the block must stay readable and unchanged.
-  void SetData(const void* data);
+  void SetData(const void* block);
   const void* Data() const { return data_; }
   bool HasData() const { return data_ != nullptr; }
   void SetDataLength(std::int32_t length);

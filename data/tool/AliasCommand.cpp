@@ -41,7 +41,7 @@ namespace {
 
 class UsageError {
  public:
-  explicit UsageError(QString message) : message(std::move(message)) {}
+  explicit UsageError(QString text) : message(std::move(text)) {}
   QString message;
 };
 

@@ -44,7 +44,9 @@ TEST(RowStoreReadOrder, AnyOrderOfReadsGivesTheStoredValues) {
       const int column = static_cast<int>(random() % columns);
       const auto& want = model[row][column];
       ASSERT_EQ(store.IsNull(row, column), !want.has_value()) << row << "," << column;
-      if (want) ASSERT_EQ(store.Value(row, column).toByteArray(), *want) << row << "," << column;
+      if (want) {
+        ASSERT_EQ(store.Value(row, column).toByteArray(), *want) << row << "," << column;
+      }
     }
   };
   append(300);

@@ -30,7 +30,9 @@ void ExpectSame(const RowStore& store, const std::vector<Row>& model) {
     for (std::size_t c = 0; c < model[r].size(); ++c) {
       const auto& want = model[r][c];
       ASSERT_EQ(store.IsNull(r, c), !want.has_value()) << r << "," << c;
-      if (want) ASSERT_EQ(store.Value(r, c).toByteArray(), *want) << r << "," << c;
+      if (want) {
+        ASSERT_EQ(store.Value(r, c).toByteArray(), *want) << r << "," << c;
+      }
     }
   }
 }

@@ -108,9 +108,11 @@ TEST(BandSplit, CutsFallBetweenLinesAndEveryPieceFitsItsPage) {
     for (std::size_t k = 0; k <= cuts.size(); ++k) {
       const double end = k < cuts.size() ? cuts[k] : 1e9;
       const double room = k == 0 ? c.firstRoom : c.fullRoom;
-      for (const Span& line : lines)
-        if (line.top >= start && line.top < end)
+      for (const Span& line : lines) {
+        if (line.top >= start && line.top < end) {
           EXPECT_LE(line.bottom - start, room + 1e-9) << c.name << ", piece " << k;
+        }
+      }
       start = end;
     }
   }

@@ -70,7 +70,7 @@ TEST(Elements, FixedBoxWrapsAtWordsAndDropsLinesThatDoNotFit) {
 
 TEST(Elements, LabelSizedToTextAndCentredAcrossTheBand) {
   OneBand fixture;
-  Label* left = fixture.band->AddLabel("left", 7, 1, "Left text");
+  fixture.band->AddLabel("left", 7, 1, "Left text");
   Label* centred = fixture.band->AddLabel("centred", 99, 3, "Centred text", QFont("Times New Roman", 12));
   centred->Centred = true;
   Label* boxed = fixture.band->AddLabel("boxed", 0, 5, "In box");

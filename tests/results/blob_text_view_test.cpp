@@ -36,7 +36,9 @@ TEST(BlobTextExcerpt, ShowsTheBeginningUpToAZeroByteOrTheLimit) {
   for (const Case& c : cases) {
     const BlobTextExcerpt excerpt = TBlobTextView::Excerpt(c.value);
     EXPECT_EQ(excerpt.bytes.size(), c.shown) << c.what;
-    if (c.shown > 0) EXPECT_EQ(excerpt.bytes.data(), c.value.constData()) << c.what;
+    if (c.shown > 0) {
+      EXPECT_EQ(excerpt.bytes.data(), c.value.constData()) << c.what;
+    }
     EXPECT_EQ(excerpt.cut, c.cut) << c.what;
   }
 }

@@ -70,7 +70,9 @@ TEST_F(OutputBlob, EachKindOfFieldGetsItsPage) {
     QWidget* page = QString(c.page) == "text" ? frmOutput->tsText : frmOutput->tsHex;
     EXPECT_EQ(Page(), page) << where;
     EXPECT_EQ(frmOutput->pcData->isEnabled(), c.tabsEnabled) << where;
-    if (!c.text.isNull()) EXPECT_EQ(Text(), c.text) << where;
+    if (!c.text.isNull()) {
+      EXPECT_EQ(Text(), c.text) << where;
+    }
     EXPECT_EQ(HexBytes(), c.bytes) << where;
   }
   EXPECT_TRUE(dialogs.Boxes.isEmpty());

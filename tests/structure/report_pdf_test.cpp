@@ -57,8 +57,12 @@ TEST_F(ReportPdfTest, SampleDatabaseReportHasEveryTableFieldAndIndex) {
       const data::IndexDef& def = table.IndexDefs.Items(i);
       const QString shownName = def.Name.isEmpty() ? QString("<Primary>") : def.Name;
       EXPECT_TRUE(text.contains("Index Name: " + shownName)) << shownName.toStdString();
-      if (!def.Fields.isEmpty()) EXPECT_TRUE(text.contains("Fields: " + def.Fields));
-      if (!def.Condition.isEmpty()) EXPECT_TRUE(text.contains(Words(def.Condition)));
+      if (!def.Fields.isEmpty()) {
+        EXPECT_TRUE(text.contains("Fields: " + def.Fields));
+      }
+      if (!def.Condition.isEmpty()) {
+        EXPECT_TRUE(text.contains(Words(def.Condition)));
+      }
     }
   }
   // A few the sample is known to hold.
