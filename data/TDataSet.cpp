@@ -15,6 +15,14 @@ constexpr int kNextBatch = 1000;  // what a move past the fetched rows reads at 
 
 }  // namespace
 
+template <typename Handler, typename... Args>
+void TDataSet::Notify(Handler TDataSource::*handler, Args... args) {
+  // A handler may link or unlink sources; the ones linked when the event began hear it.
+  const QList<TDataSource*> sources = sources_;
+  for (TDataSource* source : sources)
+    if (source->*handler) (source->*handler)(args...);
+}
+
 TDataSet::TDataSet() = default;
 
 TDataSet::~TDataSet() {
@@ -38,7 +46,7 @@ void TDataSet::Open() {
     if (cursor_) FetchRows(kFirstBatch);
     current_ = rows_.RowCount() > 0 ? 0 : -1;
     eof_ = current_ < 0;
-    NotifyStateChange();
+    Notify(&TDataSource::OnOpened);
     NotifyDataChange(nullptr);
   } catch (...) {
     // A failure while opening (in the engine or in a viewer's handler) leaves it closed.
@@ -60,7 +68,7 @@ void TDataSet::Close() {
   current_ = -1;
   eof_ = true;
   DoClose();
-  if (wasActive) NotifyStateChange();
+  if (wasActive) Notify(&TDataSource::OnClosed);
 }
 
 TField* TDataSet::Fields(int index) const {
@@ -100,9 +108,9 @@ void TDataSet::Prior() {
 
 void TDataSet::Last() {
   CheckActive();
-  const bool fetching = cursor_ != nullptr;
-  while (cursor_) FetchRows(kNextBatch * 16);
-  if (fetching) NotifyStateChange();
+  FetchAnnounced([this] {
+    while (cursor_) FetchRows(kNextBatch * 16);
+  });
   if (!IsEmpty()) SetCurrent(rows_.RowCount() - 1);
   eof_ = true;
 }
@@ -123,8 +131,8 @@ std::int64_t TDataSet::FetchedCount() const { return rows_.RowCount(); }
 
 std::int64_t TDataSet::FetchMore(int rows) {
   if (!active_ || !cursor_) return 0;
-  const std::int64_t arrived = FetchRows(rows);
-  NotifyStateChange();
+  std::int64_t arrived = 0;
+  FetchAnnounced([this, rows, &arrived] { arrived = FetchRows(rows); });
   return arrived;
 }
 
@@ -151,31 +159,38 @@ void TDataSet::CheckActive() const {
 
 void TDataSet::SetCurrent(std::int64_t record) {
   if (record == current_) return;
+  const std::int64_t previous = current_;
   current_ = record;
+  Notify(&TDataSource::OnRecordMoved, previous, record);
   NotifyDataChange(nullptr);
 }
 
-void TDataSet::NotifyDataChange(TField* field) {
-  const QList<TDataSource*> sources = sources_;
-  for (TDataSource* source : sources)
-    if (source->OnDataChange) source->OnDataChange(field);
+void TDataSet::FetchAnnounced(const std::function<void()>& fetch) {
+  const std::int64_t before = rows_.RowCount();
+  const auto announce = [this, before] {
+    const std::int64_t arrived = rows_.RowCount() - before;
+    if (arrived > 0) Notify(&TDataSource::OnRowsAppended, before, arrived);
+  };
+  try {
+    fetch();
+  } catch (...) {
+    // The rows read before an engine failure are kept, so viewers hear of them too.
+    announce();
+    throw;
+  }
+  announce();
 }
 
-void TDataSet::NotifyStateChange() {
-  const QList<TDataSource*> sources = sources_;
-  for (TDataSource* source : sources)
-    if (source->OnStateChange) source->OnStateChange();
-}
+void TDataSet::NotifyDataChange(TField* field) { Notify(&TDataSource::OnDataChange, field); }
 
 bool TDataSet::EnsureRow(std::int64_t record) {
   if (record < rows_.RowCount()) return true;
-  bool fetched = false;
-  while (cursor_ && record >= rows_.RowCount()) {
-    const std::int64_t wanted = record - rows_.RowCount() + 1;
-    FetchRows(static_cast<int>(std::clamp<std::int64_t>(wanted, kNextBatch, 1 << 20)));
-    fetched = true;
-  }
-  if (fetched) NotifyStateChange();
+  FetchAnnounced([this, record] {
+    while (cursor_ && record >= rows_.RowCount()) {
+      const std::int64_t wanted = record - rows_.RowCount() + 1;
+      FetchRows(static_cast<int>(std::clamp<std::int64_t>(wanted, kNextBatch, 1 << 20)));
+    }
+  });
   return record < rows_.RowCount();
 }
 

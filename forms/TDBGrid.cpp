@@ -85,13 +85,15 @@ void TDBGrid::SetSelectedIndex(int index) {
 
 void TDBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
   QTableView::currentChanged(current, previous);
-  if (following_ || !current.isValid()) return;
+  if (!current.isValid()) return;
   const bool columnEntered = current.column() != selectedIndex_;
   selectedIndex_ = current.column();
   MoveToRecord(current.row());
   if (columnEntered && OnColEnter) TForm::Guard([this] { OnColEnter(); });
 }
 
+// A cell that follows the dataset's own move is on its record already, so nothing calls back
+// into the dataset then.
 void TDBGrid::MoveToRecord(int row) {
   data::TDataSet* dataSet = model_->DataSet();
   if (dataSet == nullptr || !dataSet->Active() || dataSet->RecNo() == row) return;
@@ -114,9 +116,7 @@ void TDBGrid::ShowCurrentRecord() {
   if (row < 0 || row >= model_->rowCount() || selectedIndex_ >= model_->columnCount()) return;
   const QModelIndex target = model_->index(row, selectedIndex_);
   if (target == currentIndex()) return;
-  following_ = true;
   setCurrentIndex(target);
-  following_ = false;
   scrollTo(target);
 }
 
@@ -133,8 +133,8 @@ void TDBGrid::SizeColumns() {
 void TDBGrid::GoToEnd(bool last) {
   data::TDataSet* dataSet = model_->DataSet();
   if (dataSet == nullptr || !dataSet->Active()) return;
+  // The rows fetched and the move come back as the dataset's events; the cell follows there.
   TForm::Guard([dataSet, last] { last ? dataSet->Last() : dataSet->First(); });
-  model_->CatchUp();
   ShowCurrentRecord();
 }
 

@@ -58,7 +58,6 @@ class TDBGrid : public QTableView {
   DBGridModel* model_;
   data::TDataSource* source_ = nullptr;
   int selectedIndex_ = 0;  // current column, kept while the dataset closes and opens again
-  bool following_ = false; // the view is following the dataset: no moves back to it
 };
 
 }  // namespace forms
