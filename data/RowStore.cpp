@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <malloc.h>
 #include <new>
 #include <sys/mman.h>
 #include <utility>
@@ -19,10 +18,10 @@ namespace {
 
 constexpr std::int64_t kBlockSize = 1 << 20;
 constexpr int kMaxVarint = 10;
-// What Reset keeps for the next result: the rows of a few screens and fetches many times over,
-// little beside a result read to the end.
-constexpr std::int64_t kKeptBytes = 8 << 20;
-constexpr std::size_t kKeptRowSlots = 64 * 1024;
+// What Reset keeps for the next result: one block, room for the first few thousand rows of a
+// result (its first screens and fetches), little beside a result read to the end.
+constexpr std::int64_t kKeptBytes = kBlockSize;
+constexpr std::size_t kKeptRowSlots = 16 * 1024;
 
 // Blocks are mapped from the system directly, so freeing one gives its pages back at once
 // (from the C heap they could stay behind other allocations until the program ends).
@@ -129,14 +128,12 @@ RowStore::RowStore(int columnCount) : impl_(new Impl) { impl_->columns = columnC
 
 RowStore::~RowStore() { delete impl_; }
 
-void RowStore::Reset(int columnCount) {
+bool RowStore::Reset(int columnCount) {
   impl_->columns = columnCount;
   impl_->readRow = -1;
   const bool big = impl_->ReleaseBeyondKept();
   if (!impl_->blocks.empty()) impl_->StartAt(0);
-  // The row pointers and whatever else a big result left in the C heap (the engine's and the
-  // grid's share of it) go back to the system too, not only to the heap's free lists.
-  if (big) ::malloc_trim(0);
+  return big;
 }
 
 void RowStore::Clear() {

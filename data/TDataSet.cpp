@@ -6,6 +6,7 @@
 #include "data/TDataSource.h"
 
 #include <algorithm>
+#include <malloc.h>
 
 namespace data {
 namespace {
@@ -64,11 +65,14 @@ void TDataSet::Close() {
   const bool wasActive = active_;
   active_ = false;
   fields_.clear();
-  rows_.Reset(0);
+  const bool big = rows_.Reset(0);
   current_ = -1;
   eof_ = true;
   DoClose();
   if (wasActive) Notify(&TDataSource::OnClosed);
+  // A big result's memory goes back to the system, not only to the C heap's free lists, once
+  // its viewers have let go of their share of it too (the engine's and the grid's).
+  if (big) ::malloc_trim(0);
 }
 
 TField* TDataSet::Fields(int index) const {

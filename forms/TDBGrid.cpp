@@ -31,12 +31,7 @@ TDBGrid::TDBGrid(QWidget* parent) : QTableView(parent), model_(new DBGridModel(t
   horizontalHeader()->setSectionsClickable(false);
   horizontalHeader()->setHighlightSections(false);
   horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-  // A fixed row height keeps a header of a million rows cheap.
-  verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
-  verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
-  verticalHeader()->setSectionsClickable(false);
-  verticalHeader()->setFixedWidth(fontMetrics().height());
+  SetUpRowHeader(verticalHeader());
   model_->OnReset = [this] { ModelReset(); };
   model_->OnRecordMoved = [this] { RecordMoved(); };
 }
@@ -101,7 +96,33 @@ void TDBGrid::MoveToRecord(int row) {
   TForm::Guard([dataSet, row] { dataSet->MoveTo(row); });
 }
 
+// The indicator column.
+void TDBGrid::SetUpRowHeader(QHeaderView* header) {
+  // A fixed row height keeps a header of a million rows cheap.
+  header->setSectionResizeMode(QHeaderView::Fixed);
+  header->setDefaultSectionSize(fontMetrics().height() + 4);
+  header->setDefaultAlignment(Qt::AlignCenter);
+  header->setSectionsClickable(false);
+  header->setFixedWidth(fontMetrics().height());
+}
+
+void TDBGrid::rowsInserted(const QModelIndex& parent, int start, int end) {
+  QTableView::rowsInserted(parent, start, end);
+  if (end >= kRowHeaderKeptRows) rowHeaderGrown_ = true;
+}
+
+// The row header keeps a slot for every row it has shown, even after the rows are gone: once
+// a long result has closed, a fresh header lets that memory go with the result's.
+void TDBGrid::ReleaseRowHeader() {
+  if (!rowHeaderGrown_) return;
+  rowHeaderGrown_ = false;
+  auto* header = new QHeaderView(Qt::Vertical, this);
+  SetUpRowHeader(header);
+  setVerticalHeader(header);  // the view deletes the header it replaces
+}
+
 void TDBGrid::ModelReset() {
+  if (FieldCount() == 0) ReleaseRowHeader();
   const int count = FieldCount();
   // Closing keeps the column, so the next result opens on the same one where it has it.
   if (count > 0 && selectedIndex_ >= count) selectedIndex_ = 0;
