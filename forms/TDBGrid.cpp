@@ -116,9 +116,12 @@ void TDBGrid::rowsInserted(const QModelIndex& parent, int start, int end) {
 void TDBGrid::ReleaseRowHeader() {
   if (!rowHeaderGrown_) return;
   rowHeaderGrown_ = false;
+  const bool hidden = verticalHeader()->isHidden();
   auto* header = new QHeaderView(Qt::Vertical, this);
   SetUpRowHeader(header);
   setVerticalHeader(header);  // the view deletes the header it replaces
+  // A child made after its window was shown stays hidden until told otherwise.
+  header->setHidden(hidden);
 }
 
 void TDBGrid::ModelReset() {
