@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
 
   data::TQuery query;
   query.DatabaseName = "bench";
-  // Warm the server's cache and the row store alike.
+  // Warm the server's cache (a closed result gives its blocks back, so each round maps its own).
   std::int64_t ours = bench::ReadThroughQuery(query, kSelect);
   std::int64_t anchor = ReadRaw(raw);
   bool same = ours == anchor && ours > 0;
@@ -58,6 +58,6 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     return 1;
   }
-  pgbench::PrintRatio("pg_fetch", ratio, "1.3");
+  pgbench::PrintRatio("pg_fetch", ratio, "1.1");
   return 0;
 }

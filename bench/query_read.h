@@ -9,7 +9,7 @@
 namespace bench {
 
 // One query for every round, as the program runs every statement through its one qryMain:
-// the row store's blocks are reused from one result to the next.
+// the row store keeps its first block from one result to the next and gives the rest back.
 inline std::int64_t ReadThroughQuery(data::TQuery& query, const char* select) {
   query.SQL.Clear();
   query.SQL.Add(select);

@@ -12,14 +12,14 @@ int main(int argc, char** argv) {
   long long ours = 0, anchor = 0;
   data::TQuery query;
   query.DatabaseName = "bench";
-  // Warm the page cache and the row store's blocks alike.
+  // Warm the page cache (a closed result gives its blocks back, so each round maps its own).
   bench::ReadThroughQuery(query, sqlitebench::kSelectAll);
   const double ratio = sqlitebench::MedianRatio(
       5, [&] { ours = bench::ReadThroughQuery(query, sqlitebench::kSelectAll); },
       [&] { anchor = sqlitebench::ReadRaw(database.Path(), sqlitebench::kSelectAll); });
   if (ours != anchor)
     std::fprintf(stderr, "sqlite_fetch: read %lld bytes, raw %lld\n", ours, anchor);
-  sqlitebench::PrintRatio("sqlite_fetch", ratio, "1.25");
+  sqlitebench::PrintRatio("sqlite_fetch", ratio, "1.1");
   data::Session::Default().CloseDatabases();
   return 0;
 }

@@ -16,8 +16,11 @@ constexpr int kFetchRows = 512;
 // Reading ahead starts once the reader has gone past a few screens of the grid, so closing a
 // result looked at briefly has nothing on its way to read first.
 constexpr int kReadAheadAfter = 8;
-// Batches one request may ask for: what a close reads at most before its COMMIT.
-constexpr int kMaxRequest = 4;
+// Batches one request may ask for: what a close reads at most before its COMMIT (16,384 rows,
+// a few milliseconds). Between two requests the server waits for the client; with a few
+// batches a request that wait cost reading everything twice the time of a plain stream on a
+// busy machine (measured here), with 32 it is a small part of the time.
+constexpr int kMaxRequest = 32;
 
 // A batch is known to be the last when it holds fewer rows than asked for, so every FETCH
 // text comes from the batch sizes above: a request that asked for fewer rows than the size it

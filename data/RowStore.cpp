@@ -1,13 +1,16 @@
 // Rows are laid out one after another in large blocks: each value is a varint header
 // (0 for NULL, else length + 1) followed by its bytes. A row never spans two blocks, so a row
 // is found through one pointer and a value by skipping the headers before it. The overhead is
-// one pointer a row and about one byte a value; blocks are kept across Reset() because fresh
-// memory costs more here than reusing touched pages.
+// one pointer a row and about one byte a value. Reset() keeps the first blocks for the next
+// result, because fresh memory costs more here than reusing touched pages, but gives the rest
+// back to the system: a big result closed must not stay resident until the program ends.
 #include "data/RowStore.h"
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
+#include <new>
+#include <sys/mman.h>
+#include <utility>
 #include <vector>
 
 namespace data {
@@ -18,10 +21,34 @@ namespace {
 constexpr std::int64_t kBlockSize = 1 << 20;
 // The longest varint header: a 64-bit length in 7-bit groups takes ceil(64 / 7) = 10 bytes.
 constexpr int kMaxVarint = 10;
+// What Reset keeps for the next result: one block, room for the first few thousand rows of a
+// result (its first screens and fetches), little beside a result read to the end.
+constexpr std::int64_t kKeptBytes = kBlockSize;
+constexpr std::size_t kKeptRowSlots = 16 * 1024;
 
+// Blocks are mapped from the system directly, so freeing one gives its pages back at once
+// (from the C heap they could stay behind other allocations until the program ends).
 struct Block {
-  std::unique_ptr<char[]> bytes;
+  char* bytes = nullptr;
   std::int64_t capacity = 0;
+
+  explicit Block(std::int64_t size) : capacity(size) {
+    void* mapped = ::mmap(nullptr, static_cast<std::size_t>(size), PROT_READ | PROT_WRITE,
+                          MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) throw std::bad_alloc();
+    bytes = static_cast<char*>(mapped);
+  }
+  ~Block() {
+    if (bytes != nullptr) ::munmap(bytes, static_cast<std::size_t>(capacity));
+  }
+  Block(Block&& other) noexcept : bytes(other.bytes), capacity(other.capacity) {
+    other.bytes = nullptr;
+  }
+  Block& operator=(Block&& other) noexcept {
+    std::swap(bytes, other.bytes);
+    std::swap(capacity, other.capacity);
+    return *this;
+  }
 };
 
 char* PutVarint(char* out, std::uint64_t value) {
@@ -63,7 +90,7 @@ struct RowStore::Impl {
 
   void StartAt(std::size_t index) {
     current = index;
-    fill = blocks[index].bytes.get();
+    fill = blocks[index].bytes;
     end = fill + blocks[index].capacity;
   }
 
@@ -73,10 +100,8 @@ struct RowStore::Impl {
     const std::int64_t needed = partial + more;
     std::size_t next = blocks.empty() ? 0 : current + 1;
     if (next >= blocks.size() || blocks[next].capacity < needed) {
-      Block block;
-      block.capacity = std::max(kBlockSize, needed);
-      block.bytes.reset(new char[block.capacity]);
-      blocks.insert(blocks.begin() + static_cast<std::ptrdiff_t>(next), std::move(block));
+      blocks.insert(blocks.begin() + static_cast<std::ptrdiff_t>(next),
+                    Block(std::max(kBlockSize, needed)));
     }
     char* oldStart = rowStart;
     StartAt(next);
@@ -84,17 +109,34 @@ struct RowStore::Impl {
     rowStart = fill;
     fill += partial;
   }
+
+  // Forgets the rows; keeps the first blocks up to kKeptBytes and frees the others. True when
+  // a big result's memory was freed.
+  bool ReleaseBeyondKept() {
+    std::int64_t kept = 0;
+    std::size_t keep = 0;
+    while (keep < blocks.size() && kept + blocks[keep].capacity <= kKeptBytes)
+      kept += blocks[keep++].capacity;
+    const bool big = keep < blocks.size() || rows.capacity() > kKeptRowSlots;
+    blocks.erase(blocks.begin() + static_cast<std::ptrdiff_t>(keep), blocks.end());
+    if (rows.capacity() > kKeptRowSlots)
+      std::vector<const char*>().swap(rows);
+    else
+      rows.clear();
+    return big;
+  }
 };
 
 RowStore::RowStore(int columnCount) : impl_(new Impl) { impl_->columns = columnCount; }
 
 RowStore::~RowStore() { delete impl_; }
 
-void RowStore::Reset(int columnCount) {
+bool RowStore::Reset(int columnCount) {
   impl_->columns = columnCount;
-  impl_->rows.clear();
   impl_->readRow = -1;
+  const bool big = impl_->ReleaseBeyondKept();
   if (!impl_->blocks.empty()) impl_->StartAt(0);
+  return big;
 }
 
 void RowStore::Clear() {

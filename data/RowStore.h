@@ -15,8 +15,9 @@ class RowStore {
   RowStore(const RowStore&) = delete;
   RowStore& operator=(const RowStore&) = delete;
 
-  // Forgets every row and sets the column count; keeps the blocks for reuse.
-  void Reset(int columnCount);
+  // Forgets every row and sets the column count; keeps the first blocks for reuse and frees
+  // the others. True when that freed a big result's memory.
+  bool Reset(int columnCount);
   // Releases the memory too.
   void Clear();
 

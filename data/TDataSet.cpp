@@ -8,6 +8,7 @@
 #include "data/TDataSource.h"
 
 #include <algorithm>
+#include <malloc.h>
 
 namespace data {
 namespace {
@@ -23,6 +24,14 @@ constexpr int kFetchAllBatch = kNextBatch * 16;
 constexpr int kLargestStep = 1 << 20;
 
 }  // namespace
+
+template <typename Handler, typename... Args>
+void TDataSet::Notify(Handler TDataSource::*handler, Args... args) {
+  // A handler may link or unlink sources; the ones linked when the event began hear it.
+  const QList<TDataSource*> sources = sources_;
+  for (TDataSource* source : sources)
+    if (source->*handler) (source->*handler)(args...);
+}
 
 TDataSet::TDataSet() = default;
 
@@ -52,7 +61,7 @@ void TDataSet::Open() {
     active_ = true;
     current_ = rows_.RowCount() > 0 ? 0 : -1;
     eof_ = current_ < 0;
-    NotifyStateChange();
+    Notify(&TDataSource::OnOpened);
     NotifyDataChange(nullptr);
   } catch (...) {
     // A failure while opening (in the engine or in a viewer's handler) leaves it closed.
@@ -70,11 +79,14 @@ void TDataSet::Close() {
   const bool wasActive = active_;
   active_ = false;
   fields_.clear();
-  rows_.Reset(0);
+  const bool big = rows_.Reset(0);
   current_ = -1;
   eof_ = true;
   DoClose();
-  if (wasActive) NotifyStateChange();
+  if (wasActive) Notify(&TDataSource::OnClosed);
+  // A big result's memory goes back to the system, not only to the C heap's free lists, once
+  // its viewers have let go of their share of it too (the engine's and the grid's).
+  if (big) ::malloc_trim(0);
 }
 
 TField* TDataSet::Fields(int index) const {
@@ -108,9 +120,7 @@ void TDataSet::Next() {
 
 void TDataSet::Last() {
   CheckActive();
-  const bool fetching = cursor_ != nullptr;
-  if (fetching) FetchAsLongWork(QStringLiteral("Reading all rows"), [] { return kFetchAllBatch; });
-  if (fetching) NotifyStateChange();
+  if (cursor_) FetchAsLongWork(QStringLiteral("Reading all rows"), [] { return kFetchAllBatch; });
   if (!IsEmpty()) SetCurrent(rows_.RowCount() - 1);
   eof_ = true;
 }
@@ -134,8 +144,9 @@ std::int64_t TDataSet::FetchMore(int rows) {
   // nothing now; it learns of the rows when the work ends.
   if (!active_ || !cursor_ || LongWorkInProgress()) return 0;
   std::int64_t arrived = 0;
-  RunLongWork(QStringLiteral("Reading rows"), [&] { arrived = FetchRows(rows); });
-  NotifyStateChange();
+  FetchAnnounced([&] {
+    RunLongWork(QStringLiteral("Reading rows"), [&] { arrived = FetchRows(rows); });
+  });
   return arrived;
 }
 
@@ -156,8 +167,10 @@ std::int64_t TDataSet::FetchRows(int rows) {
   return rows_.RowCount() - before;
 }
 
+// The worker only reads rows; the viewers hear of them on the window thread once it is done
+// (also when it failed or was cancelled: the rows read are kept).
 void TDataSet::FetchAsLongWork(const QString& what, const std::function<int()>& nextBatch) {
-  try {
+  FetchAnnounced([&] {
     RunLongWork(what, [&] {
       LongWork* work = LongWork::Current();
       for (int batch = nextBatch(); cursor_ && batch > 0; batch = nextBatch()) {
@@ -165,10 +178,7 @@ void TDataSet::FetchAsLongWork(const QString& what, const std::function<int()>& 
         FetchRows(batch);
       }
     });
-  } catch (...) {
-    NotifyStateChange();
-    throw;
-  }
+  });
 }
 
 void TDataSet::CheckActive() const {
@@ -177,30 +187,38 @@ void TDataSet::CheckActive() const {
 
 void TDataSet::SetCurrent(std::int64_t record) {
   if (record == current_) return;
+  const std::int64_t previous = current_;
   current_ = record;
+  Notify(&TDataSource::OnRecordMoved, previous, record);
   NotifyDataChange(nullptr);
 }
 
-void TDataSet::NotifyDataChange(TField* field) {
-  const QList<TDataSource*> sources = sources_;
-  for (TDataSource* source : sources)
-    if (source->OnDataChange) source->OnDataChange(field);
+void TDataSet::FetchAnnounced(const std::function<void()>& fetch) {
+  const std::int64_t before = rows_.RowCount();
+  const auto announce = [this, before] {
+    const std::int64_t arrived = rows_.RowCount() - before;
+    if (arrived > 0) Notify(&TDataSource::OnRowsAppended, before, arrived);
+  };
+  try {
+    fetch();
+  } catch (...) {
+    // The rows read before an engine failure are kept, so viewers hear of them too.
+    announce();
+    throw;
+  }
+  announce();
 }
 
-void TDataSet::NotifyStateChange() {
-  const QList<TDataSource*> sources = sources_;
-  for (TDataSource* source : sources)
-    if (source->OnStateChange) source->OnStateChange();
-}
+void TDataSet::NotifyDataChange(TField* field) { Notify(&TDataSource::OnDataChange, field); }
 
 bool TDataSet::EnsureRow(std::int64_t record) {
   if (record < rows_.RowCount()) return true;
   if (!cursor_) return false;
   FetchAsLongWork(QStringLiteral("Reading rows"), [&] {
     const std::int64_t wanted = record - rows_.RowCount() + 1;
-    return wanted <= 0 ? 0 : static_cast<int>(std::clamp<std::int64_t>(wanted, kNextBatch, kLargestStep));
+    return wanted <= 0 ? 0
+                       : static_cast<int>(std::clamp<std::int64_t>(wanted, kNextBatch, kLargestStep));
   });
-  NotifyStateChange();
   return record < rows_.RowCount();
 }
 

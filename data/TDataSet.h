@@ -67,7 +67,11 @@ class TDataSet {
   friend class TField;
   friend class TDataSource;
   void NotifyDataChange(TField* field);
-  void NotifyStateChange();
+  // Calls `handler` of every linked source that has one.
+  template <typename Handler, typename... Args>
+  void Notify(Handler TDataSource::*handler, Args... args);
+  // Runs `fetch` and tells the sources of the rows it appended, even when it fails.
+  void FetchAnnounced(const std::function<void()>& fetch);
   // Fetches until `record` exists or the cursor ends; false when it does not exist.
   bool EnsureRow(std::int64_t record);
   std::int64_t FetchRows(int rows);

@@ -1,5 +1,5 @@
 // The grid's model keeps the view's row count in step with the rows the dataset has fetched:
-// fetching more appends rows; opening or closing resets the whole model.
+// rows appended are inserted; opening or closing resets the whole model.
 #include "forms/DBGridModel.h"
 
 #include "data/LongWork.h"
@@ -12,9 +12,20 @@
 
 namespace forms {
 
+namespace {
+
+// The view counts rows in an int; a longer result shows its first INT_MAX rows.
+int ViewRows(std::int64_t rows) { return static_cast<int>(std::min<std::int64_t>(rows, INT_MAX)); }
+
+}  // namespace
+
 DBGridModel::DBGridModel(QObject* parent) : QAbstractTableModel(parent) {
-  link_.OnStateChange = [this] { StateChanged(); };
-  link_.OnDataChange = [this](data::TField*) { DataChanged(); };
+  link_.OnOpened = [this] { Reset(); };
+  link_.OnClosed = [this] { Reset(); };
+  link_.OnRowsAppended = [this](std::int64_t first, std::int64_t count) {
+    RowsAppended(first, count);
+  };
+  link_.OnRecordMoved = [this](std::int64_t from, std::int64_t to) { RecordMoved(from, to); };
 }
 
 DBGridModel::~DBGridModel() = default;
@@ -24,63 +35,46 @@ void DBGridModel::SetDataSet(data::TDataSet* dataSet) {
   Reset();
 }
 
-int DBGridModel::FetchedRows() const {
+bool DBGridModel::Showing() const {
   const data::TDataSet* dataSet = DataSet();
-  if (dataSet == nullptr || !dataSet->Active()) return 0;
-  return static_cast<int>(std::min<std::int64_t>(dataSet->FetchedCount(), INT_MAX));
+  return dataSet != nullptr && dataSet->Active();
 }
 
-void DBGridModel::StateChanged() {
-  const data::TDataSet* dataSet = DataSet();
-  const bool active = dataSet != nullptr && dataSet->Active();
-  // Rows only ever grow while a dataset stays open; anything else is a new result.
-  if (active != showing_ || FetchedRows() < rows_)
-    Reset();
-  else
-    AppendFetchedRows();
-}
+int DBGridModel::CurrentRow() const { return Showing() ? ViewRows(DataSet()->RecNo()) : -1; }
 
-void DBGridModel::DataChanged() {
-  // A move may have fetched rows without a state change of its own (moving to the last record).
-  AppendFetchedRows();
-  MarkCurrentRow();
-  if (OnRecordMoved) OnRecordMoved();
-}
-
+// Opened or closed: the rows, the columns and the current record are all new.
 void DBGridModel::Reset() {
   beginResetModel();
-  const data::TDataSet* dataSet = DataSet();
-  showing_ = dataSet != nullptr && dataSet->Active();
-  rows_ = FetchedRows();
-  columns_ = showing_ ? dataSet->FieldCount() : 0;
-  currentRow_ = showing_ ? static_cast<int>(std::min<std::int64_t>(dataSet->RecNo(), INT_MAX)) : -1;
+  rows_ = Showing() ? ViewRows(DataSet()->FetchedCount()) : 0;
   endResetModel();
   if (OnReset) OnReset();
 }
 
-void DBGridModel::AppendFetchedRows() {
-  if (!showing_) return;
-  const int fetched = FetchedRows();
-  if (fetched <= rows_) return;
-  beginInsertRows(QModelIndex(), rows_, fetched - 1);
-  rows_ = fetched;
+void DBGridModel::RowsAppended(std::int64_t first, std::int64_t count) {
+  const int end = ViewRows(first + count);
+  if (end <= rows_) return;
+  beginInsertRows(QModelIndex(), rows_, end - 1);
+  rows_ = end;
   endInsertRows();
 }
 
-void DBGridModel::MarkCurrentRow() {
-  const data::TDataSet* dataSet = DataSet();
-  const int row = showing_ ? static_cast<int>(std::min<std::int64_t>(dataSet->RecNo(), INT_MAX)) : -1;
-  if (row == currentRow_) return;
-  const int previous = currentRow_;
-  currentRow_ = row;
-  if (previous >= 0 && previous < rows_) emit headerDataChanged(Qt::Vertical, previous, previous);
-  if (row >= 0 && row < rows_) emit headerDataChanged(Qt::Vertical, row, row);
+void DBGridModel::RecordMoved(std::int64_t from, std::int64_t to) {
+  RepaintIndicator(from);
+  RepaintIndicator(to);
+  if (OnRecordMoved) OnRecordMoved();
+}
+
+void DBGridModel::RepaintIndicator(std::int64_t row) {
+  if (row >= 0 && row < rows_) {
+    const int section = static_cast<int>(row);
+    emit headerDataChanged(Qt::Vertical, section, section);
+  }
 }
 
 int DBGridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
 
 int DBGridModel::columnCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : columns_;
+  return parent.isValid() || !Showing() ? 0 : DataSet()->FieldCount();
 }
 
 // A cell the dataset holds right now; Qt may ask about an index of a result just closed,
@@ -89,7 +83,7 @@ int DBGridModel::columnCount(const QModelIndex& parent) const {
 // until the work ends and tells it what arrived.
 bool DBGridModel::Readable(const QModelIndex& index) const {
   const data::TDataSet* dataSet = DataSet();
-  return !data::LongWorkInProgress() && index.isValid() && index.row() < rows_ && index.column() < columns_ &&
+  return !data::LongWorkInProgress() && index.isValid() && index.row() < rows_ &&
          dataSet != nullptr && dataSet->Active() && index.column() < dataSet->FieldCount() &&
          index.row() < dataSet->FetchedCount();
 }
@@ -119,11 +113,9 @@ QString DBGridModel::FullText(const QModelIndex& index) const {
 QVariant DBGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (role != Qt::DisplayRole) return QVariant();
   if (orientation == Qt::Vertical)
-    return section == currentRow_ ? QStringLiteral("\u25B6") : QString();
-  const data::TDataSet* dataSet = DataSet();
-  if (section < 0 || section >= columns_ || dataSet == nullptr || section >= dataSet->FieldCount())
-    return QVariant();
-  return dataSet->Fields(section)->FieldName();
+    return section == CurrentRow() ? QStringLiteral("\u25B6") : QString();
+  if (section < 0 || section >= columnCount()) return QVariant();
+  return DataSet()->Fields(section)->FieldName();
 }
 
 Qt::ItemFlags DBGridModel::flags(const QModelIndex& index) const {
@@ -132,15 +124,14 @@ Qt::ItemFlags DBGridModel::flags(const QModelIndex& index) const {
 
 bool DBGridModel::canFetchMore(const QModelIndex& parent) const {
   const data::TDataSet* dataSet = DataSet();
-  return !parent.isValid() && showing_ && dataSet != nullptr && !dataSet->AllFetched();
+  return !parent.isValid() && dataSet != nullptr && dataSet->Active() && !dataSet->AllFetched();
 }
 
 void DBGridModel::fetchMore(const QModelIndex& parent) {
   if (!canFetchMore(parent)) return;
-  // Called by the view while it scrolls: an engine failure must not unwind through Qt.
+  // Called by the view while it scrolls: an engine failure must not unwind through Qt. The
+  // rows that arrive (those read before a failure too) come back as a rows-appended event.
   TForm::Guard([this] { DataSet()->FetchMore(kFetchBatch); });
-  // Rows read before a failure are kept by the dataset, so they are shown too.
-  AppendFetchedRows();
 }
 
 }  // namespace forms

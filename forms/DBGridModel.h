@@ -1,7 +1,10 @@
 // The table model behind TDBGrid: one column per field of a dataset, one row per record the
 // dataset has fetched. Rows are read from the dataset's row store in place, never through its
 // fields, so showing the grid counts no field value reads. More rows are asked of the dataset
-// only when the view wants them (canFetchMore / fetchMore).
+// only when the view wants them (canFetchMore / fetchMore). The model follows the dataset's
+// notifications as they say what happened, and reads its state (active, fields, current
+// record) from the dataset itself; the one count it keeps is the rows the view has been told
+// of, which Qt needs to hear of before they show.
 #pragma once
 
 #include "data/TDataSource.h"
@@ -27,8 +30,8 @@ class DBGridModel : public QAbstractTableModel {
   void SetDataSet(data::TDataSet* dataSet);
   data::TDataSet* DataSet() const { return link_.DataSet(); }
 
-  // The row the indicator marks: the dataset's current record.
-  int CurrentRow() const { return currentRow_; }
+  // The row the indicator marks: the dataset's current record; -1 while there is none.
+  int CurrentRow() const;
 
   // After the model has caught up with a notification of the dataset.
   std::function<void()> OnReset;        // opened or closed: rows and columns are new
@@ -45,26 +48,19 @@ class DBGridModel : public QAbstractTableModel {
   bool canFetchMore(const QModelIndex& parent) const override;
   void fetchMore(const QModelIndex& parent) override;
 
-  // Catches up with rows the dataset fetched without telling (a move to the last record).
-  void CatchUp() { AppendFetchedRows(); MarkCurrentRow(); }
-
   // The value of a cell exactly (DBGridCopyText), for copying.
   QString FullText(const QModelIndex& index) const;
 
  private:
-  void StateChanged();
-  void DataChanged();
   void Reset();
-  void AppendFetchedRows();
-  void MarkCurrentRow();
-  int FetchedRows() const;
+  void RowsAppended(std::int64_t first, std::int64_t count);
+  void RecordMoved(std::int64_t from, std::int64_t to);
+  void RepaintIndicator(std::int64_t row);
+  bool Showing() const;
   bool Readable(const QModelIndex& index) const;
 
   data::TDataSource link_;  // the model's own link, beside any other viewer of the dataset
-  bool showing_ = false;    // the dataset was open when the model last reset
-  int rows_ = 0;            // rows the view knows of
-  int columns_ = 0;
-  int currentRow_ = -1;
+  int rows_ = 0;            // rows the view has been told of
 };
 
 }  // namespace forms

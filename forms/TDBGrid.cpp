@@ -32,12 +32,7 @@ TDBGrid::TDBGrid(QWidget* parent) : QTableView(parent), model_(new DBGridModel(t
   horizontalHeader()->setSectionsClickable(false);
   horizontalHeader()->setHighlightSections(false);
   horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-  // A fixed row height keeps a header of a million rows cheap.
-  verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
-  verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
-  verticalHeader()->setSectionsClickable(false);
-  verticalHeader()->setFixedWidth(fontMetrics().height());
+  SetUpRowHeader(verticalHeader());
   model_->OnReset = [this] { ModelReset(); };
   model_->OnRecordMoved = [this] { RecordMoved(); };
 }
@@ -86,13 +81,15 @@ void TDBGrid::SetSelectedIndex(int index) {
 
 void TDBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
   QTableView::currentChanged(current, previous);
-  if (following_ || !current.isValid()) return;
+  if (!current.isValid()) return;
   const bool columnEntered = current.column() != selectedIndex_;
   selectedIndex_ = current.column();
   MoveToRecord(current.row());
   if (columnEntered && OnColEnter) TForm::Guard([this] { OnColEnter(); });
 }
 
+// A cell that follows the dataset's own move is on its record already, so nothing calls back
+// into the dataset then.
 void TDBGrid::MoveToRecord(int row) {
   data::TDataSet* dataSet = model_->DataSet();
   if (dataSet == nullptr || !dataSet->Active() || dataSet->RecNo() == row) return;
@@ -100,7 +97,36 @@ void TDBGrid::MoveToRecord(int row) {
   TForm::Guard([dataSet, row] { dataSet->MoveTo(row); });
 }
 
+// The indicator column.
+void TDBGrid::SetUpRowHeader(QHeaderView* header) {
+  // A fixed row height keeps a header of a million rows cheap.
+  header->setSectionResizeMode(QHeaderView::Fixed);
+  header->setDefaultSectionSize(fontMetrics().height() + 4);
+  header->setDefaultAlignment(Qt::AlignCenter);
+  header->setSectionsClickable(false);
+  header->setFixedWidth(fontMetrics().height());
+}
+
+void TDBGrid::rowsInserted(const QModelIndex& parent, int start, int end) {
+  QTableView::rowsInserted(parent, start, end);
+  if (end >= kRowHeaderKeptRows) rowHeaderGrown_ = true;
+}
+
+// The row header keeps a slot for every row it has shown, even after the rows are gone: once
+// a long result has closed, a fresh header lets that memory go with the result's.
+void TDBGrid::ReleaseRowHeader() {
+  if (!rowHeaderGrown_) return;
+  rowHeaderGrown_ = false;
+  const bool hidden = verticalHeader()->isHidden();
+  auto* header = new QHeaderView(Qt::Vertical, this);
+  SetUpRowHeader(header);
+  setVerticalHeader(header);  // the view deletes the header it replaces
+  // A child made after its window was shown stays hidden until told otherwise.
+  header->setHidden(hidden);
+}
+
 void TDBGrid::ModelReset() {
+  if (FieldCount() == 0) ReleaseRowHeader();
   const int count = FieldCount();
   // Closing keeps the column, so the next result opens on the same one where it has it.
   if (count > 0 && selectedIndex_ >= count) selectedIndex_ = 0;
@@ -115,9 +141,7 @@ void TDBGrid::ShowCurrentRecord() {
   if (row < 0 || row >= model_->rowCount() || selectedIndex_ >= model_->columnCount()) return;
   const QModelIndex target = model_->index(row, selectedIndex_);
   if (target == currentIndex()) return;
-  following_ = true;
   setCurrentIndex(target);
-  following_ = false;
   scrollTo(target);
 }
 
@@ -134,8 +158,8 @@ void TDBGrid::SizeColumns() {
 void TDBGrid::GoToEnd(bool last) {
   data::TDataSet* dataSet = model_->DataSet();
   if (dataSet == nullptr || !dataSet->Active()) return;
+  // The rows fetched and the move come back as the dataset's events; the cell follows there.
   TForm::Guard([dataSet, last] { last ? dataSet->Last() : dataSet->First(); });
-  model_->CatchUp();
   ShowCurrentRecord();
 }
 

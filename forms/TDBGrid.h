@@ -45,8 +45,14 @@ class TDBGrid : public QTableView {
  protected:
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void rowsInserted(const QModelIndex& parent, int start, int end) override;
 
  private:
+  // Rows a row header may have held before a closed result gets a fresh one.
+  static constexpr int kRowHeaderKeptRows = 64 * 1024;
+
+  void SetUpRowHeader(QHeaderView* header);
+  void ReleaseRowHeader();
   void ModelReset();
   void RecordMoved();
   void ShowCurrentRecord();
@@ -58,7 +64,7 @@ class TDBGrid : public QTableView {
   DBGridModel* model_;
   data::TDataSource* source_ = nullptr;
   int selectedIndex_ = 0;  // current column, kept while the dataset closes and opens again
-  bool following_ = false; // the view is following the dataset: no moves back to it
+  bool rowHeaderGrown_ = false;  // the row header has held more than kRowHeaderKeptRows rows
 };
 
 }  // namespace forms

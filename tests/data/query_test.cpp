@@ -190,8 +190,9 @@ TEST_F(QueryTest, DataChangeArrivesInsideTheOperationAndCanFailIt) {
   TDataSource source;
   source.SetDataSet(&query_);
   QStringList seen;
-  int stateChanges = 0;
-  source.OnStateChange = [&] { ++stateChanges; };
+  int opened = 0, closed = 0;
+  source.OnOpened = [&] { ++opened; };
+  source.OnClosed = [&] { ++closed; };
   source.OnDataChange = [&](TField*) {
     seen << (query_.IsEmpty() ? QString("empty") : QString(query_.Fields(0)->AsString()));
   };
@@ -202,16 +203,66 @@ TEST_F(QueryTest, DataChangeArrivesInsideTheOperationAndCanFailIt) {
   query_.Next();  // at the end: no move, no notification
   query_.First();
   EXPECT_EQ(seen, QStringList({"1", "2", "3", "1"}));
-  EXPECT_GE(stateChanges, 1);
-  const int beforeClose = stateChanges;
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(closed, 0);
   query_.Close();
-  EXPECT_EQ(stateChanges, beforeClose + 1);
+  EXPECT_EQ(closed, 1);
+  query_.Close();  // closing a closed query says nothing
+  EXPECT_EQ(closed, 1);
   EXPECT_EQ(seen.size(), 4);  // closing sends no data change
 
   source.OnDataChange = [](TField*) { throw EDatabaseError("viewer failed"); };
   EXPECT_EQ(testsupport::MessageThrownBy<EDatabaseError>([&] { query_.Open(); }),
             "viewer failed");
   EXPECT_FALSE(query_.Active());
+}
+
+// Each notification says what happened, in the order it happened: rows arrive before the move
+// onto them, and the move before its data change. Rows read before an engine failure are
+// announced too, since the dataset keeps them.
+TEST_F(QueryTest, SourcesHearWhatHappenedInOrder) {
+  TDataSource source;
+  source.SetDataSet(&query_);
+  QStringList events;
+  source.OnOpened = [&] { events << QString("opened with %1").arg(query_.FetchedCount()); };
+  source.OnClosed = [&] { events << QString("closed, active %1").arg(query_.Active()); };
+  source.OnRowsAppended = [&](std::int64_t first, std::int64_t count) {
+    events << QString("rows %1+%2 of %3").arg(first).arg(count).arg(query_.FetchedCount());
+  };
+  source.OnRecordMoved = [&](std::int64_t from, std::int64_t to) {
+    events << QString("moved %1>%2 at %3").arg(from).arg(to).arg(query_.RecNo());
+  };
+  source.OnDataChange = [&](TField*) { events << "data"; };
+  // abs() of the smallest integer overflows: the engine fails on row 4000 of 5000.
+  SetSql("WITH RECURSIVE s(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM s WHERE n < 4999) "
+         "SELECT CASE WHEN n = 4000 THEN abs(-9223372036854775807 - 1) ELSE n END AS v FROM s");
+  query_.Open();
+  const std::int64_t first = query_.FetchedCount();
+  ASSERT_GT(first, 0);
+  ASSERT_LT(first + 10, 4000);
+  query_.MoveTo(first + 10);
+  const std::int64_t second = query_.FetchedCount();
+  ASSERT_GT(second, first + 10);
+  ASSERT_LT(second, 4000);
+  query_.MoveBy(-1);
+  query_.MoveBy(0);  // no move, no notification
+  EXPECT_THROW(query_.Last(), EDBEngineError);
+  ASSERT_EQ(query_.FetchedCount(), 4000);
+  query_.FetchMore(10);  // the failure ended the result: nothing more arrives
+  query_.Close();
+
+  const auto n = [](std::int64_t value) { return QString::number(value); };
+  EXPECT_EQ(events, QStringList({
+                        "opened with " + n(first),
+                        "data",
+                        "rows " + n(first) + "+" + n(second - first) + " of " + n(second),
+                        "moved 0>" + n(first + 10) + " at " + n(first + 10),
+                        "data",
+                        "moved " + n(first + 10) + ">" + n(first + 9) + " at " + n(first + 9),
+                        "data",
+                        "rows " + n(second) + "+" + n(4000 - second) + " of 4000",
+                        "closed, active 0",
+                    }));
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 // The row store against a plain reference model: whatever goes in comes back, across block
-// boundaries, for values larger than a block, after Reset.
+// boundaries, for values larger than a block, after Reset; and Reset gives a big result's
+// memory back to the system.
 #include "data/RowStore.h"
 
 #include <QByteArray>
 #include <gtest/gtest.h>
 #include <optional>
 #include <random>
+#include <unistd.h>
 #include <vector>
 
 namespace data {
@@ -90,6 +92,31 @@ TEST(RowStore, ResetForgetsRowsAndTheStoreFillsAgain) {
   EXPECT_EQ(store.RowCount(), 0);
   Append(store, model[0]);
   ExpectSame(store, {model[0]});
+}
+
+// Resident memory of this process, from /proc/self/statm.
+std::int64_t ResidentBytes() {
+  long long pages = 0, resident = 0;
+  if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(statm, "%lld %lld", &pages, &resident) != 2) resident = 0;
+    std::fclose(statm);
+  }
+  return resident * sysconf(_SC_PAGESIZE);
+}
+
+TEST(RowStore, ResetGivesABigResultsMemoryBackAndKeepsWorking) {
+  constexpr std::int64_t kMiB = 1 << 20;
+  RowStore store(2);
+  const std::int64_t before = ResidentBytes();
+  const QByteArray value(1000, 'v');
+  for (int row = 0; row < 100000; ++row) Append(store, {value, std::nullopt});
+  ASSERT_GT(ResidentBytes() - before, 80 * kMiB) << "the rows were not resident to begin with";
+
+  store.Reset(2);
+  EXPECT_LT(ResidentBytes() - before, 16 * kMiB) << "a closed result's memory stays resident";
+  const std::vector<Row> model = RandomRows(20000, 2, 3);  // fills the kept blocks and more
+  for (const Row& row : model) Append(store, row);
+  ExpectSame(store, model);
 }
 
 }  // namespace

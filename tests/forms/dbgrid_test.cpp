@@ -216,6 +216,30 @@ TEST_F(DBGridTest, ControlEndReachesTheLastOfAMillionRows) {
   EXPECT_EQ(grid_.currentIndex().row(), 0);
 }
 
+// After a long result closes, the grid's row header is a fresh one (so the memory it held
+// for every row goes back); the next result's indicator column looks and marks as before.
+TEST_F(DBGridTest, RowHeaderAfterALongResultLooksAsBefore) {
+  ShowGrid();
+  const QHeaderView* first = grid_.verticalHeader();
+  const int width = first->width(), height = first->defaultSectionSize();
+  Run(Series(100000));
+  grid_.setFocus();
+  QTest::keyClick(&grid_, Qt::Key_End, Qt::ControlModifier);
+  ASSERT_EQ(grid_.model()->rowCount(), 100000);
+  query_.Close();
+  Run("SELECT id, name FROM items ORDER BY id");
+  query_.MoveTo(1);
+  QApplication::processEvents();
+  const QHeaderView* header = grid_.verticalHeader();
+  EXPECT_EQ(header->count(), 3);
+  EXPECT_EQ(header->width(), width);
+  EXPECT_EQ(header->defaultSectionSize(), height);
+  EXPECT_EQ(header->sectionResizeMode(0), QHeaderView::Fixed);
+  EXPECT_FALSE(header->sectionsClickable());
+  EXPECT_EQ(grid_.model()->headerData(1, Qt::Vertical).toString(), QString("\u25B6"));
+  EXPECT_TRUE(header->isVisible());
+}
+
 TEST_F(DBGridTest, EngineFailureWhileScrollingIsReportedNotThrown) {
   // abs() of the smallest integer overflows: the engine fails on row 200, after Open's rows.
   Run("WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < 300) "
