@@ -3,7 +3,7 @@
 // loop reading the same values: what the data layer and the grid add to the engine's own work.
 #include "results_window.h"
 
-#include "forms/RecordingDialogs.h"
+#include "support/RecordingDialogs.h"
 
 #include <chrono>
 

@@ -2,7 +2,7 @@
 // closed, against resident memory before it was opened: a closed result gives its memory back.
 #include "results_window.h"
 
-#include "forms/RecordingDialogs.h"
+#include "support/RecordingDialogs.h"
 
 namespace {
 
