@@ -1,6 +1,7 @@
 #include "data/UserDataFolder.h"
 
 #include "data/AliasRegistry.h"
+#include "data/ErrorTexts.h"
 #include "data/Exceptions.h"
 #include "data/Session.h"
 
@@ -13,9 +14,10 @@ namespace data {
 // it, so the rest of the user's data goes beside it.
 QString UserDataFolder() {
   const QString folder =
-      QFileInfo(Session::Default().Aliases().SampleDatabasePath()).absolutePath();
+      QFileInfo(AliasRegistry::SampleDatabaseFor(Session::Default().Aliases().Path()))
+          .absolutePath();
   if (!QDir().mkpath(folder))
-    throw EFCreateError(QStringLiteral("Cannot create file %1").arg(folder));
+    throw EFCreateError(CannotCreateFile(folder));
   return folder;
 }
 

@@ -86,8 +86,9 @@ TEST_F(StatementHistoryTest, PasswordStatementsAreNotStored) {
   // Nor is it anywhere in the database's files.
   for (const QString& name : {Path(), Path() + "-wal"}) {
     QFile file(name);
-    if (file.open(QIODevice::ReadOnly))
+    if (file.open(QIODevice::ReadOnly)) {
       EXPECT_FALSE(file.readAll().contains("secret")) << name.toStdString();
+    }
   }
 }
 

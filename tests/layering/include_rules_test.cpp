@@ -154,10 +154,12 @@ TEST(IncludeRules, JudgeEachIncludeByItsFolderAndTheIncludingLayer) {
 TEST(IncludeRules, SourceTreeKeepsItsLayers) {
   const Scan scan = ScanSourceTree(BRODEX_SOURCE_DIR);
   // Every top folder of the table was read, so a wrong root cannot pass for a clean tree.
-  for (const auto& [folder, allowed] : AllowedIncludes())
-    if (folder.find('/') == std::string::npos)
+  for (const auto& [folder, allowed] : AllowedIncludes()) {
+    if (folder.find('/') == std::string::npos) {
       EXPECT_GT(scan.filesPerFolder.count(folder) ? scan.filesPerFolder.at(folder) : 0, 0)
           << folder;
+    }
+  }
   std::string report;
   for (const std::string& violation : scan.violations) report += "\n  " + violation;
   EXPECT_TRUE(scan.violations.empty()) << "includes across the layers:" << report;

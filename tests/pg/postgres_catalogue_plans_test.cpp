@@ -92,10 +92,13 @@ TEST_F(PostgresCataloguePlansTest, OneTableQueriesReadTheCatalogueThroughItsInde
     SCOPED_TRACE(query.name);
     const QStringList scans = Scans(query.sql, query.parameters);
     EXPECT_FALSE(scans.isEmpty());
-    for (const QString& scan : scans)
-      for (const auto& [catalogue, key] : pinned)
-        if (scan.startsWith(QString(catalogue) + ' '))
+    for (const QString& scan : scans) {
+      for (const auto& [catalogue, key] : pinned) {
+        if (scan.startsWith(QString(catalogue) + ' ')) {
           EXPECT_TRUE(scan.contains(key)) << scans.join("\n").toStdString();
+        }
+      }
+    }
   }
   // The serial column's sequence is found through pg_depend, by what depends on this table.
   EXPECT_FALSE(Scans(pgcatalogue::kFieldsSql, byOid).filter(QRegularExpression("^pg_depend by")).isEmpty());
