@@ -190,6 +190,8 @@ TEST_F(ReportPagesTest, AllTablesInBulkGivesThePagesOfEachTableReadAlone) {
              "CREATE INDEX long_part ON " + quoted + " (v DESC) WHERE v <> 'x; WHERE y';"
              "CREATE TABLE pair (a INT, b TEXT COLLATE NOCASE, PRIMARY KEY (a, b)) WITHOUT ROWID;");
   const QStringList tables = {"alpha", "beta", "gamma", longName, "pair"};
+  // The table list is read on connecting: connect again, as a user would, to see the new ones.
+  if (Connected()) frmMain->btnConnectClick();
   const PageModel perTable = PerTablePages("db", tables);
 
   ShowTables("db", tables);
