@@ -104,7 +104,22 @@ std::int64_t ResidentBytes() {
   return resident * sysconf(_SC_PAGESIZE);
 }
 
+// AddressSanitizer's allocator holds freed memory in quarantine, so resident memory says
+// nothing there about what the store gave back.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAllocatorKeepsFreedMemory = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAllocatorKeepsFreedMemory = true;
+#else
+constexpr bool kAllocatorKeepsFreedMemory = false;
+#endif
+#else
+constexpr bool kAllocatorKeepsFreedMemory = false;
+#endif
+
 TEST(RowStore, ResetGivesABigResultsMemoryBackAndKeepsWorking) {
+  if (kAllocatorKeepsFreedMemory) GTEST_SKIP() << "resident memory is not measurable under ASan";
   constexpr std::int64_t kMiB = 1 << 20;
   RowStore store(2);
   const std::int64_t before = ResidentBytes();
