@@ -25,10 +25,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   sqlitebench::Database database(kRows);
   forms::RecordingDialogs dialogs;  // a failure is recorded and checked below, never shown
-  CreateWindowSet();
-  frmMain->qryMain->DatabaseName = "bench";
-  frmMain->btnExecSQLResult->setEnabled(true);
-  dialogs.Boxes.clear();
+  resultsbench::OpenWindowsOnTheBenchDatabase(dialogs);
 
   std::vector<double> ratios;
   bool reachedEnd = true;

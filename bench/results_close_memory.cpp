@@ -15,10 +15,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   sqlitebench::Database database(kRows);
   forms::RecordingDialogs dialogs;  // a failure is recorded and checked below, never shown
-  CreateWindowSet();
-  frmMain->qryMain->DatabaseName = "bench";
-  frmMain->btnExecSQLResult->setEnabled(true);
-  dialogs.Boxes.clear();
+  resultsbench::OpenWindowsOnTheBenchDatabase(dialogs);
   // The window shown once, the connection open and a small result read to its end: what a
   // session holds before the big result.
   resultsbench::RunStatement("SELECT id, name, amount, note, data FROM small");

@@ -9,6 +9,7 @@
 #include "data/TQuery.h"
 #include "forms/TDBGrid.h"
 #include "results/frmOutput.h"
+#include "support/RecordingDialogs.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -18,6 +19,15 @@
 namespace resultsbench {
 
 // Runs the statement through "SQL Returns a &result set": the results window opens on it.
+// The program's windows over the benchmark database, its statement button enabled as a
+// connection leaves it; `dialogs` records what would have been shown.
+inline void OpenWindowsOnTheBenchDatabase(forms::RecordingDialogs& dialogs) {
+  CreateWindowSet();
+  frmMain->qryMain->DatabaseName = "bench";
+  frmMain->btnExecSQLResult->setEnabled(true);
+  dialogs.Boxes.clear();
+}
+
 inline void RunStatement(const char* sql) {
   frmMain->memResultSQL->setPlainText(QString::fromLatin1(sql));
   frmMain->btnExecSQLResult->click();
