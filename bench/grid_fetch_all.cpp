@@ -37,6 +37,7 @@ int main(int argc, char** argv) {
     const double anchor =
         SecondsOf([&] { sqlitebench::ReadRaw(database.Path(), sqlitebench::kSelectAll); });
     if (round > 0) ratios.push_back(ours / anchor);  // round 0 warms the page cache
+    if (qEnvironmentVariableIsSet("BENCH_VERBOSE")) std::fprintf(stderr, "ours %.3f anchor %.3f\n", ours, anchor);
   }
   if (!dialogs.Boxes.isEmpty() || !reachedEnd) {
     std::printf("grid_fetch_all: FAILED: %s\n",

@@ -6,50 +6,30 @@
 // back to the system: a big result closed must not stay resident until the program ends.
 #include "data/RowStore.h"
 
+#include "data/MappedBlock.h"
+
 #include <algorithm>
 #include <cstring>
 #include <new>
-#include <sys/mman.h>
 #include <utility>
 #include <vector>
 
 namespace data {
 namespace {
 
-// 1 MiB: one block holds thousands of typical rows, so a batch costs one allocation, while a
-// small result touches little fresh memory. A longer row gets a block of its own size.
-constexpr std::int64_t kBlockSize = 1 << 20;
+// 2 MiB, one huge page: one block holds thousands of typical rows, so a batch costs one
+// allocation. The first block is mapped in small pages, so a small result touches little
+// memory; the blocks after it are a big result's and take huge pages. A longer row gets a
+// block of its own size.
+constexpr std::int64_t kBlockSize = 2 << 20;
 // The longest varint header: a 64-bit length in 7-bit groups takes ceil(64 / 7) = 10 bytes.
 constexpr int kMaxVarint = 10;
-// What Reset keeps for the next result: one block, room for the first few thousand rows of a
-// result (its first screens and fetches), little beside a result read to the end.
+// What Reset keeps for the next result: one block, mapped, of which the first 1 MiB stays
+// resident: room for the first few thousand rows of a result (its first screens and fetches),
+// little beside a result read to the end. The index likewise keeps its first 16,384 slots.
 constexpr std::int64_t kKeptBytes = kBlockSize;
-constexpr std::size_t kKeptRowSlots = 16 * 1024;
-
-// Blocks are mapped from the system directly, so freeing one gives its pages back at once
-// (from the C heap they could stay behind other allocations until the program ends).
-struct Block {
-  char* bytes = nullptr;
-  std::int64_t capacity = 0;
-
-  explicit Block(std::int64_t size) : capacity(size) {
-    void* mapped = ::mmap(nullptr, static_cast<std::size_t>(size), PROT_READ | PROT_WRITE,
-                          MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (mapped == MAP_FAILED) throw std::bad_alloc();
-    bytes = static_cast<char*>(mapped);
-  }
-  ~Block() {
-    if (bytes != nullptr) ::munmap(bytes, static_cast<std::size_t>(capacity));
-  }
-  Block(Block&& other) noexcept : bytes(other.bytes), capacity(other.capacity) {
-    other.bytes = nullptr;
-  }
-  Block& operator=(Block&& other) noexcept {
-    std::swap(bytes, other.bytes);
-    std::swap(capacity, other.capacity);
-    return *this;
-  }
-};
+constexpr std::int64_t kKeptResidentBytes = 1 << 20;
+constexpr std::int64_t kKeptResidentRowSlots = 16 * 1024;
 
 char* PutVarint(char* out, std::uint64_t value) {
   while (value >= 0x80) {
@@ -72,16 +52,54 @@ const char* GetVarint(const char* in, std::uint64_t* value) {
   return in;
 }
 
+// Where each row starts, in chunks of one huge page: growing never copies what is there, and
+// a big result's chunks are given back whole. The first chunk, like the first block, is
+// mapped in small pages.
+class RowIndex {
+ public:
+  static constexpr int kChunkShift = 18;  // 2^18 pointers = 2 MiB a chunk
+  static constexpr std::int64_t kChunkSlots = std::int64_t(1) << kChunkShift;
+
+  void Append(const char* row) {
+    const std::int64_t slot = count_ & (kChunkSlots - 1);
+    if (slot == 0 && count_ >> kChunkShift == static_cast<std::int64_t>(chunks_.size())) {
+      const auto pages = chunks_.empty() ? MappedBlock::Pages::Small : MappedBlock::Pages::Huge;
+      chunks_.emplace_back(kChunkSlots * std::int64_t(sizeof(const char*)), pages);
+    }
+    Slots(count_ >> kChunkShift)[slot] = row;
+    ++count_;
+  }
+  const char* operator[](std::int64_t row) const {
+    return Slots(row >> kChunkShift)[row & (kChunkSlots - 1)];
+  }
+  std::int64_t Count() const { return count_; }
+  // Forgets every row; keeps the first chunk. True when that gave chunks back.
+  bool Reset() {
+    const bool big = count_ > kKeptResidentRowSlots;
+    if (big) chunks_.front().GiveBackFrom(kKeptResidentRowSlots * std::int64_t(sizeof(const char*)));
+    if (chunks_.size() > 1) chunks_.erase(chunks_.begin() + 1, chunks_.end());
+    count_ = 0;
+    return big;
+  }
+
+ private:
+  const char** Slots(std::int64_t chunk) const {
+    return reinterpret_cast<const char**>(chunks_[static_cast<std::size_t>(chunk)].Bytes());
+  }
+  std::vector<MappedBlock> chunks_;
+  std::int64_t count_ = 0;
+};
+
 }  // namespace
 
 struct RowStore::Impl {
   int columns = 0;
-  std::vector<Block> blocks;
+  std::vector<MappedBlock> blocks;
   std::size_t current = 0;      // block being filled
   char* fill = nullptr;         // next free byte of the current block
   char* end = nullptr;          // end of the current block
   char* rowStart = nullptr;     // start of the row being appended
-  std::vector<const char*> rows;
+  RowIndex rows;
   // Where the last value read ended: fields are mostly read left to right within a row, so
   // the next read starts there instead of skipping every header before it again.
   std::int64_t readRow = -1;
@@ -90,8 +108,8 @@ struct RowStore::Impl {
 
   void StartAt(std::size_t index) {
     current = index;
-    fill = blocks[index].bytes;
-    end = fill + blocks[index].capacity;
+    fill = blocks[index].Bytes();
+    end = fill + blocks[index].Size();
   }
 
   // Moves the row being appended into a block with room for `more` further bytes.
@@ -99,9 +117,11 @@ struct RowStore::Impl {
     const std::int64_t partial = fill - rowStart;
     const std::int64_t needed = partial + more;
     std::size_t next = blocks.empty() ? 0 : current + 1;
-    if (next >= blocks.size() || blocks[next].capacity < needed) {
+    if (next >= blocks.size() || blocks[next].Size() < needed) {
+      const auto pages = next == 0 && needed <= kBlockSize ? MappedBlock::Pages::Small
+                                                           : MappedBlock::Pages::Huge;
       blocks.insert(blocks.begin() + static_cast<std::ptrdiff_t>(next),
-                    Block(std::max(kBlockSize, needed)));
+                    MappedBlock(std::max(kBlockSize, needed), pages));
     }
     char* oldStart = rowStart;
     StartAt(next);
@@ -115,15 +135,12 @@ struct RowStore::Impl {
   bool ReleaseBeyondKept() {
     std::int64_t kept = 0;
     std::size_t keep = 0;
-    while (keep < blocks.size() && kept + blocks[keep].capacity <= kKeptBytes)
-      kept += blocks[keep++].capacity;
-    const bool big = keep < blocks.size() || rows.capacity() > kKeptRowSlots;
+    while (keep < blocks.size() && kept + blocks[keep].Size() <= kKeptBytes)
+      kept += blocks[keep++].Size();
+    const bool big = keep < blocks.size();
+    if (big && keep > 0) blocks.front().GiveBackFrom(kKeptResidentBytes);
     blocks.erase(blocks.begin() + static_cast<std::ptrdiff_t>(keep), blocks.end());
-    if (rows.capacity() > kKeptRowSlots)
-      std::vector<const char*>().swap(rows);
-    else
-      rows.clear();
-    return big;
+    return rows.Reset() || big;
   }
 };
 
@@ -166,18 +183,18 @@ void RowStore::AddNull() {
   *impl_->fill++ = 0;
 }
 
-void RowStore::EndRow() { impl_->rows.push_back(impl_->rowStart); }
+void RowStore::EndRow() { impl_->rows.Append(impl_->rowStart); }
 
 int RowStore::ColumnCount() const { return impl_->columns; }
 
-std::int64_t RowStore::RowCount() const { return static_cast<std::int64_t>(impl_->rows.size()); }
+std::int64_t RowStore::RowCount() const { return impl_->rows.Count(); }
 
 bool RowStore::IsNull(std::int64_t row, int column) const {
   return Value(row, column).data() == nullptr;
 }
 
 QByteArrayView RowStore::Value(std::int64_t row, int column) const {
-  const char* at = impl_->rows[static_cast<std::size_t>(row)];
+  const char* at = impl_->rows[row];
   int c = 0;
   if (row == impl_->readRow && column >= impl_->readColumn) {
     at = impl_->readAt;
