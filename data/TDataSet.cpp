@@ -46,12 +46,16 @@ void TDataSet::Open() {
     // The engine's part runs as long work; the fields and every notification stay on the
     // calling thread, as the views that handle them need.
     OpenResult result;
-    RunLongWork(WorkDescription(), [&] {
+    const auto open = [&] {
       result = DoOpen();
       cursor_ = std::move(result.cursor);
       rows_.Reset(static_cast<int>(result.fields.size()));
       if (cursor_) FetchRows(kFirstBatch);
-    });
+    };
+    if (OpenNeedsEngine())
+      RunLongWork(WorkDescription(), open);
+    else
+      open();
     for (int i = 0; i < result.fields.size(); ++i) {
       const FieldDef& def = result.fields[i];
       fields_.push_back(std::make_unique<TField>(this, i, def.Name, def.DataType, def.Size,

@@ -62,6 +62,9 @@ class TDataSet {
   virtual void DoClose() {}
   // What the wait box says while Open runs long.
   virtual QString WorkDescription() const { return QStringLiteral("Opening"); }
+  // False when DoOpen has all it needs in memory: then it runs on the calling thread, without
+  // the hand-over to the worker that long work costs.
+  virtual bool OpenNeedsEngine() const { return true; }
 
  private:
   friend class TField;

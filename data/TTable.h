@@ -44,6 +44,7 @@ class TTable : public TDataSet {
  protected:
   OpenResult DoOpen() override;
   QString WorkDescription() const override;
+  bool OpenNeedsEngine() const override { return PrefetchedStructure() == nullptr; }
 
  private:
   friend class TIndexDefs;

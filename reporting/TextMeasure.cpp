@@ -35,20 +35,12 @@ const QFontMetricsF& MetricsFor(const QFont& font) {
   return *metrics;
 }
 
-}  // namespace
-
-double TextMeasure::WidthMm(const QFont& font, const QString& text) {
-  return MetricsFor(font).horizontalAdvance(text) * kMmPerDot;
+bool HasLineBreak(const QString& text) {
+  return text.contains(QChar('\n')) || text.contains(QChar('\r'));
 }
 
-double TextMeasure::LineHeightMm(const QFont& font) {
-  return MetricsFor(font).height() * kMmPerDot;
-}
-
-QStringList TextMeasure::WrapMm(const QFont& font, const QString& text, double widthMm) {
-  if (!text.contains(QChar('\n')) && !text.contains(QChar('\r')) &&
-      WidthMm(font, text) <= widthMm)
-    return {text};
+// Lays the text out in lines no wider than widthMm, even when it would fit on one.
+QStringList BreakIntoLines(const QFont& font, const QString& text, double widthMm) {
   QStringList lines;
   const QStringList paragraphs = QString(text).replace("\r\n", "\n").replace('\r', '\n').split('\n');
   for (const QString& paragraph : paragraphs) {
@@ -68,6 +60,21 @@ QStringList TextMeasure::WrapMm(const QFont& font, const QString& text, double w
   return lines;
 }
 
+}  // namespace
+
+double TextMeasure::WidthMm(const QFont& font, const QString& text) {
+  return MetricsFor(font).horizontalAdvance(text) * kMmPerDot;
+}
+
+double TextMeasure::LineHeightMm(const QFont& font) {
+  return MetricsFor(font).height() * kMmPerDot;
+}
+
+QStringList TextMeasure::WrapMm(const QFont& font, const QString& text, double widthMm) {
+  if (!HasLineBreak(text) && WidthMm(font, text) <= widthMm) return {text};
+  return BreakIntoLines(font, text, widthMm);
+}
+
 FontMeasure::FontMeasure(const QFont& font)
     : font_(font),
       metrics_(font, &MeasuringDevice()),
@@ -82,9 +89,9 @@ double FontMeasure::WidthMm(const QString& text) {
 }
 
 QStringList FontMeasure::WrapMm(const QString& text, double widthMm) {
-  if (!text.contains(QChar('\n')) && !text.contains(QChar('\r')) && WidthMm(text) <= widthMm)
-    return {text};
-  return TextMeasure::WrapMm(font_, text, widthMm);
+  if (!HasLineBreak(text) && WidthMm(text) <= widthMm) return {text};
+  // Measured already: only the layout is left to do.
+  return BreakIntoLines(font_, text, widthMm);
 }
 
 }  // namespace reporting
