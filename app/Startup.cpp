@@ -67,4 +67,6 @@ void DestroyWindowSet() {
   delete frmMain;
   frmMain = nullptr;
   forms::Application->MainForm = nullptr;
+  // The worker thread ends here, before the program's exit handlers run.
+  forms::RemoveWaitBoxRunner();
 }

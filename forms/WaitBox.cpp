@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace forms {
 
@@ -67,11 +68,26 @@ void WaitBox::CancelWork() {
   btnCancel->setText(QStringLiteral("Cancelling..."));
 }
 
+namespace {
+
+// The one worker thread serves every piece of long work while the windows exist.
+std::unique_ptr<data::ThreadedWorkRunner>& InstalledRunner() {
+  static std::unique_ptr<data::ThreadedWorkRunner> runner;
+  return runner;
+}
+
+}  // namespace
+
 void InstallWaitBoxRunner() {
-  // Made once and kept: the worker thread serves every piece of long work of the run.
   static WaitBox* box = new WaitBox;
-  static data::ThreadedWorkRunner runner(*box);
-  data::SetWorkRunner(runner.AsFunction());
+  std::unique_ptr<data::ThreadedWorkRunner>& runner = InstalledRunner();
+  if (!runner) runner = std::make_unique<data::ThreadedWorkRunner>(*box);
+  data::SetWorkRunner(runner->AsFunction());
+}
+
+void RemoveWaitBoxRunner() {
+  data::SetWorkRunner(nullptr);
+  InstalledRunner().reset();
 }
 
 }  // namespace forms

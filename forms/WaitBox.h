@@ -36,7 +36,11 @@ class WaitBox : public QDialog, public data::WaitPresenter {
 };
 
 // Installs the runner that moves long engine work off the window thread, with a WaitBox as
-// its presenter, for the rest of the program's life.
+// its presenter, until RemoveWaitBoxRunner.
 void InstallWaitBoxRunner();
+// Ends the worker thread; long work runs on the calling thread again. The program does this
+// before it ends: libraries keep state per thread (OpenSSL's, after a TLS connection) that
+// they free when the thread ends, but not once their own exit handlers have run.
+void RemoveWaitBoxRunner();
 
 }  // namespace forms
