@@ -113,7 +113,8 @@ void TfrmMain::LoadMemo(QPlainTextEdit* memo) {
 
 void TfrmMain::LoadMemoFrom(QPlainTextEdit* memo, const QString& fileName) {
   const data::DecodedText file = sqlfile::ReadSqlFile(fileName);
-  SetStatementBoxText(memo, file.Text);
+  // An edit of the box, so Undo brings back what was typed before the file came in.
+  ReplaceStatementBoxText(memo, file.Text);
   memoEncodings_[memo] = file.Encoding;
   history_->ForgetSteps();
 }

@@ -8,6 +8,8 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QPlainTextEdit>
+#include <QTest>
 
 namespace {
 
@@ -153,6 +155,20 @@ TEST_F(StatementFiles, CancelChangesNothing) {
   EXPECT_EQ(FileBytes(Path("keep.TXT")), QByteArray("on disk"));
   EXPECT_EQ(frmMain->dlgLoad.FileName, Path("keep.TXT"));
   EXPECT_TRUE(dialogs.Boxes.isEmpty());
+}
+
+// Loading over typed text is one edit of the box: Undo gives the typed text back.
+TEST_F(StatementFiles, UndoAfterLoadingBringsBackTheTypedText) {
+  WriteFile(Path("over.TXT"), "select 'from the file'\r\nfrom t");
+  QPlainTextEdit* box = frmMain->memResultSQL;
+  box->setPlainText("");
+  QTest::keyClicks(box, "select typed");
+  Choose(frmMain->LoadResultSQL1, Path("over.TXT"));
+  EXPECT_EQ(box->toPlainText(), "select 'from the file'\nfrom t");
+  box->undo();
+  EXPECT_EQ(box->toPlainText(), "select typed");
+  box->redo();
+  EXPECT_EQ(box->toPlainText(), "select 'from the file'\nfrom t");
 }
 
 TEST_F(StatementFiles, EachDialogOffersItsLastChoiceWhicheverBoxItServes) {
