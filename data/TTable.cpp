@@ -4,6 +4,7 @@
 
 #include "data/ErrorTexts.h"
 #include "data/Exceptions.h"
+#include "data/LongWork.h"
 #include "data/Session.h"
 
 namespace data {
@@ -41,7 +42,12 @@ QString TTable::WorkDescription() const { return "Reading the structure of " + T
 
 QList<IndexDef> TTable::ReadIndexDefs() {
   if (const TableStructure* prefetched = PrefetchedStructure()) return prefetched->Indexes;
-  return Session::Default().OpenDatabase(DatabaseName).ReadIndexes(TableName);
+  // A catalogue read like opening: off the window thread, with the wait box and its Cancel.
+  QList<IndexDef> indexes;
+  RunLongWork("Reading the indexes of " + TableName, [&] {
+    indexes = Session::Default().OpenDatabase(DatabaseName).ReadIndexes(TableName);
+  });
+  return indexes;
 }
 
 const TableStructure* TTable::PrefetchedStructure() const {

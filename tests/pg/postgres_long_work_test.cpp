@@ -13,6 +13,7 @@
 #include "data/PostgresCredentials.h"
 #include "data/Session.h"
 #include "data/TQuery.h"
+#include "data/TTable.h"
 
 #include <QFile>
 #include <arpa/inet.h>
@@ -94,6 +95,33 @@ TEST_F(PostgresLongWorkTest, CancelEndsASleepingStatementWhileTheWindowThreadSer
     EXPECT_GT(runner.ticks, 3);
     EXPECT_EQ(ValueOf("SELECT count(*) FROM t"), "3");
   }
+}
+
+// Refreshing a table's index definitions reads the catalogue like opening it does: while
+// another session holds pg_index the wait box shows, and Cancel ends the read.
+TEST_F(PostgresLongWorkTest, IndexRefreshWaitsInTheWaitBoxAndCancels) {
+  TTable table;
+  table.DatabaseName = "Work";
+  table.TableName = "t";
+  table.Open();
+  table.IndexDefs.Update();  // the first refresh takes what opening read
+  connection_->Execute("BEGIN; LOCK TABLE pg_catalog.pg_index IN ACCESS EXCLUSIVE MODE");
+  ScriptedWaitBox box(0);
+  {
+    ThreadedRunnerScope runner(box);
+    try {
+      table.IndexDefs.Update();
+      ADD_FAILURE() << "the refresh read the indexes through a lock";
+    } catch (const EDBEngineError& failure) {
+      EXPECT_EQ(failure.Message, kCancelled);
+    }
+    EXPECT_GT(runner.ticks, 3);
+  }
+  connection_->Execute("ROLLBACK");
+  EXPECT_EQ(box.shows, 1);
+  EXPECT_EQ(box.shownWhat, "Reading the indexes of t");
+  table.IndexDefs.Update();
+  EXPECT_EQ(table.IndexDefs.Count(), 1);
 }
 
 TEST_F(PostgresLongWorkTest, CancelledUpdateChangesNoRow) {
