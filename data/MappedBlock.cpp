@@ -28,8 +28,8 @@ char* MapOrThrow(std::int64_t size) {
 char* MapHugeAligned(std::int64_t size) {
   char* mapped = MapOrThrow(size + kHugePage);
   const auto address = reinterpret_cast<std::uintptr_t>(mapped);
-  const std::int64_t head = static_cast<std::int64_t>(RoundUp(static_cast<std::int64_t>(address),
-                                                              kHugePage) - address);
+  const auto page = static_cast<std::uintptr_t>(kHugePage);
+  const auto head = static_cast<std::int64_t>((page - address % page) % page);
   if (head > 0) ::munmap(mapped, static_cast<std::size_t>(head));
   const std::int64_t tail = kHugePage - head;
   if (tail > 0) ::munmap(mapped + head + size, static_cast<std::size_t>(tail));
