@@ -3,9 +3,11 @@
 #include "app/SqlTextFile.h"
 #include "app/StatementBoxText.h"
 #include "data/Exceptions.h"
+#include "data/FileLock.h"
 #include "data/StatementBoxFile.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QPlainTextEdit>
 
 namespace {
@@ -30,6 +32,28 @@ KeptStatementBoxes::KeptStatementBoxes(QPlainTextEdit* resultBox, QPlainTextEdit
   // closing the main window.
   connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this,
           &KeptStatementBoxes::Flush);
+  ClaimSlot();
+}
+
+KeptStatementBoxes::~KeptStatementBoxes() = default;
+
+void KeptStatementBoxes::ClaimSlot() {
+  try {
+    for (int slot = 1; slot <= kSlots; ++slot) {
+      const QString path = data::StatementBoxFile::SlotPath(slot);
+      if (auto lock = data::FileLock::TryTake(QFile::encodeName(path + QStringLiteral(".lock")))) {
+        slotLock_ = std::move(lock);
+        slotPath_ = path;
+        return;
+      }
+    }
+  } catch (const data::Exception&) {
+    // No data folder: KeptPath tries again when there is something to keep.
+  }
+}
+
+QString KeptStatementBoxes::KeptPath() const {
+  return slotPath_.isEmpty() ? data::StatementBoxFile::DefaultPath() : slotPath_;
 }
 
 void KeptStatementBoxes::BoxChanged() {
@@ -40,7 +64,7 @@ void KeptStatementBoxes::BoxChanged() {
 void KeptStatementBoxes::Restore() {
   try {
     const std::optional<data::KeptStatements> kept =
-        data::StatementBoxFile(data::StatementBoxFile::DefaultPath()).Load();
+        data::StatementBoxFile(KeptPath()).Load();
     if (kept && FitsABox(kept->Result) && FitsABox(kept->Update)) {
       SetStatementBoxText(resultBox_, kept->Result);
       SetStatementBoxText(updateBox_, kept->Update);
@@ -56,8 +80,7 @@ void KeptStatementBoxes::Flush() {
   saveTimer_.stop();
   if (!unsaved_) return;
   try {
-    data::StatementBoxFile(data::StatementBoxFile::DefaultPath())
-        .Save({EditorText(resultBox_), EditorText(updateBox_)});
+    data::StatementBoxFile(KeptPath()).Save({EditorText(resultBox_), EditorText(updateBox_)});
     unsaved_ = false;
   } catch (const data::Exception&) {
     // Kept unsaved: the next change or the end of the program tries again.

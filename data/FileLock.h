@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <memory>
 
 namespace data {
 
@@ -12,11 +13,16 @@ class FileLock {
   // Creates the lock file (mode 0600) when needed and waits for the lock.
   // Raises EFCreateError "Cannot create file %s" when the lock file cannot be opened.
   explicit FileLock(const QByteArray& lockFile);
+  // The lock when nobody holds it, else nullptr at once. Raises as the constructor does.
+  static std::unique_ptr<FileLock> TryTake(const QByteArray& lockFile);
   ~FileLock();
   FileLock(const FileLock&) = delete;
   FileLock& operator=(const FileLock&) = delete;
 
  private:
+  enum class Wait { Yes, No };
+  FileLock(const QByteArray& lockFile, Wait wait);
+  bool held_ = false;
   int fd_ = -1;
 };
 

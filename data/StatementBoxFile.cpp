@@ -41,6 +41,10 @@ QString StatementBoxFile::DefaultPath() {
   return UserDataFolder() + QStringLiteral("/statement-boxes");
 }
 
+QString StatementBoxFile::SlotPath(int slot) {
+  return slot <= 1 ? DefaultPath() : DefaultPath() + '-' + QString::number(slot);
+}
+
 QByteArray StatementBoxFile::Format(const KeptStatements& texts) {
   QByteArray out(kHeader.data(), kHeader.size());
   AppendText(out, "result", texts.Result);

@@ -27,6 +27,9 @@ class StatementBoxFile {
   explicit StatementBoxFile(QString path) : path_(std::move(path)) {}
   // "statement-boxes" in the user's data folder.
   static QString DefaultPath();
+  // The file of the n-th copy of the program running at once: the first keeps DefaultPath,
+  // the others "statement-boxes-2", "-3" and so on, so two copies never overwrite each other.
+  static QString SlotPath(int slot);
 
   const QString& Path() const { return path_; }
   // The kept texts; nullopt when nothing is kept or the file is not one of ours.

@@ -3,6 +3,7 @@
 // history and can be recalled into its box, and a box runs just its selected text.
 #include "ShellFixture.h"
 
+#include "app/KeptStatementBoxes.h"
 #include "app/StatementBoxText.h"
 #include "data/StatementBoxFile.h"
 #include "data/StatementHistory.h"
@@ -16,6 +17,7 @@
 #include <QMenu>
 #include <QTextCursor>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -115,6 +117,32 @@ TEST_F(StatementKeepTest, TextsComeBackAfterEveryWayTheProgramEnds) {
     EXPECT_EQ(EditorText(frmMain->memResultSQL), result) << way.name;
     EXPECT_EQ(EditorText(frmMain->memUpdateSQL), "UPDATE items\nSET name = 'it''s'") << way.name;
   }
+}
+
+// A second copy of the program started while the first runs keeps its own file: neither
+// overwrites the other, and each comes back to the copy that takes its place.
+TEST_F(StatementKeepTest, TwoCopiesRunningAtOnceKeepTheirOwnTexts) {
+  StartProgram();
+  ConnectTo("work");
+  Type(frmMain->memResultSQL, "SELECT 'first copy'");
+  QPlainTextEdit secondResult, secondUpdate;
+  auto second = std::make_unique<KeptStatementBoxes>(&secondResult, &secondUpdate, nullptr);
+  second->Restore();
+  secondResult.setPlainText("SELECT 'second copy'");
+  second->Flush();
+
+  frmMain->close();  // the first copy ends, the second still runs
+  ASSERT_TRUE(forms::Application->Terminated);
+  NextRun();
+  EXPECT_EQ(EditorText(frmMain->memResultSQL), "SELECT 'first copy'");
+  EXPECT_EQ(data::StatementBoxFile(KeptFile()).Load().value_or(data::KeptStatements()).Result,
+            "SELECT 'first copy'");
+
+  second.reset();  // the second copy ends; a copy started beside the first takes its place
+  QPlainTextEdit thirdResult, thirdUpdate;
+  KeptStatementBoxes third(&thirdResult, &thirdUpdate, nullptr);
+  third.Restore();
+  EXPECT_EQ(EditorText(&thirdResult), "SELECT 'second copy'");
 }
 
 TEST_F(StatementKeepTest, TextsAreSavedShortlyAfterAChange) {
