@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/Startup.h"
+#include "report_window.h"
 #include "app/frmMain.h"
 #include "data/AliasRegistry.h"
 #include "data/Session.h"
@@ -103,12 +104,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "report_all_tables: no report window\n");
     return 1;
   }
-  QStringList tables;
-  data::Session::Default().GetTableNames("bench", "*.*", false, false, tables);
-  frmMain->lstAliases->addItem("bench");
-  frmMain->lstAliases->setCurrentRow(0);
-  frmTables->lstTables->addItems(tables);
-  ReportScope = scAllTables;
+  const QStringList tables = reportbench::ChooseEveryTableOfTheBenchAlias();
 
   std::vector<double> anchor, report;
   std::size_t pages = 0;

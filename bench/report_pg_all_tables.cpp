@@ -7,6 +7,7 @@
 #include "pg_support.h"
 
 #include "app/Startup.h"
+#include "report_window.h"
 #include "app/frmMain.h"
 #include "structure/frmReport.h"
 #include "structure/frmTables.h"
@@ -59,12 +60,7 @@ int main(int argc, char** argv) {
   if (!pgbench::GenerateSchema(raw, kTables)) return 1;
   CreateWindowSet();
   server.UseAlias();  // after the window set, which installs the login dialog
-  QStringList tables;
-  data::Session::Default().GetTableNames("bench", "*.*", false, false, tables);
-  frmMain->lstAliases->addItem("bench");
-  frmMain->lstAliases->setCurrentRow(0);
-  frmTables->lstTables->addItems(tables);
-  ReportScope = scAllTables;
+  const QStringList tables = reportbench::ChooseEveryTableOfTheBenchAlias();
 
   std::size_t pages = 0;
   std::vector<double> seconds;

@@ -11,10 +11,6 @@ constexpr double kLeastRoom = 1.0;   // mm: a text squeezed by a close neighbour
 // reach its neighbour, as the layout's own captions do.
 constexpr double kWrapGap = 1.0;
 
-bool HasLineBreak(const QString& text) {
-  return text.contains(QChar('\n')) || text.contains(QChar('\r'));
-}
-
 }  // namespace
 
 void Label::SetFixedBox(double width, double height, Qt::Alignment alignment) {

@@ -35,10 +35,6 @@ const QFontMetricsF& MetricsFor(const QFont& font) {
   return *metrics;
 }
 
-bool HasLineBreak(const QString& text) {
-  return text.contains(QChar('\n')) || text.contains(QChar('\r'));
-}
-
 // Lays the text out in lines no wider than widthMm, even when it would fit on one.
 QStringList BreakIntoLines(const QFont& font, const QString& text, double widthMm) {
   QStringList lines;
@@ -61,6 +57,10 @@ QStringList BreakIntoLines(const QFont& font, const QString& text, double widthM
 }
 
 }  // namespace
+
+bool HasLineBreak(const QString& text) {
+  return text.contains(QChar('\n')) || text.contains(QChar('\r'));
+}
 
 double TextMeasure::WidthMm(const QFont& font, const QString& text) {
   return MetricsFor(font).horizontalAdvance(text) * kMmPerDot;

@@ -10,6 +10,9 @@
 
 namespace reporting {
 
+// A CR, an LF or both: the text prints on more than one line whatever the width.
+bool HasLineBreak(const QString& text);
+
 class TextMeasure {
  public:
   static constexpr double kDotsPerInch = 1200.0;
