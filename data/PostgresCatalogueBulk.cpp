@@ -7,6 +7,9 @@
 #include "data/PostgresCatalogueSql.h"
 
 #include <QHash>
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
 
 namespace data {
 
@@ -39,11 +42,28 @@ QHash<QString, ListedTable> ReadListedTables(PostgresLink& link) {
   return tables;
 }
 
+struct NumberedField {
+  int number;
+  FieldDef field;
+};
+
+// The rows come in no order; each table's fields are put in column order here.
 QHash<QByteArray, QList<FieldDef>> ReadAllFields(PostgresLink& link) {
-  QHash<QByteArray, QList<FieldDef>> fields;
+  QHash<QByteArray, std::vector<NumberedField>> numbered;
   link.StreamRows(kAllFieldsSql, [&](const PGresult* row) {
-    fields[TableOid(row, kFieldColumns)].append(FieldFromRow(row, 0));
+    const int number = std::atoi(PQgetvalue(row, 0, kFieldColumns + 1));
+    numbered[TableOid(row, kFieldColumns)].push_back({number, FieldFromRow(row, 0)});
   });
+  QHash<QByteArray, QList<FieldDef>> fields;
+  fields.reserve(numbered.size());
+  for (auto table = numbered.begin(); table != numbered.end(); ++table) {
+    std::vector<NumberedField>& columns = table.value();
+    std::sort(columns.begin(), columns.end(),
+              [](const NumberedField& a, const NumberedField& b) { return a.number < b.number; });
+    QList<FieldDef>& list = fields[table.key()];
+    list.reserve(static_cast<qsizetype>(columns.size()));
+    for (NumberedField& column : columns) list.append(std::move(column.field));
+  }
   return fields;
 }
 

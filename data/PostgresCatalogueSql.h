@@ -67,10 +67,12 @@ inline constexpr char kFieldsSql[] =
     " WHERE a.attrelid = $1::pg_catalog.oid AND a.attnum > 0 AND NOT a.attisdropped"
     " ORDER BY a.attnum";
 
-// Every listed relation's fields, the table's OID last, in table then column order. The owned
-// sequences are read once for the whole database.
+// Every listed relation's fields, then the table's OID and the column's number, in no order:
+// sorting some 30,000 wide rows made the server spill to disk, and the reader puts each
+// table's few columns in order itself. The owned sequences are read once for the whole
+// database.
 inline constexpr char kAllFieldsSql[] =
-    "SELECT " BRODEX_PG_FIELD_COLUMNS ", a.attrelid"
+    "SELECT " BRODEX_PG_FIELD_COLUMNS ", a.attrelid, a.attnum"
     " FROM pg_catalog.pg_class c"
     " JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace"
     " JOIN pg_catalog.pg_attribute a"
@@ -78,16 +80,19 @@ inline constexpr char kAllFieldsSql[] =
     " LEFT JOIN (SELECT DISTINCT d.refobjid, d.refobjsubid, true AS column_owns"
     "   FROM pg_catalog.pg_depend d" BRODEX_PG_OWNED_SEQUENCE ") owned"
     "   ON owned.refobjid = a.attrelid AND owned.refobjsubid = a.attnum"
-    " WHERE " BRODEX_PG_USER_RELATIONS
-    " ORDER BY a.attrelid, a.attnum";
+    " WHERE " BRODEX_PG_USER_RELATIONS;
 
 // The columns of an index key row, one row per key column. int2vector and oidvector
-// subscripts start at 0.
-#define BRODEX_PG_INDEX_COLUMNS                                                   \
-  "ic.relname, i.indisprimary, i.indisunique, i.indexprs IS NOT NULL,"            \
-  " COALESCE(pg_catalog.pg_get_expr(i.indpred, i.indrelid, true), ''),"           \
-  " COALESCE(a.attname, ''),"                                                     \
-  " pg_catalog.pg_get_indexdef(i.indexrelid, k.n, true),"                         \
+// subscripts start at 0. Deparsing is the costly part of the query (each call opens the
+// index or table afresh), so the condition is given on the first key row only, which is the
+// row that starts an index, and the key text only where an expression index needs it.
+#define BRODEX_PG_INDEX_COLUMNS                                                              \
+  "ic.relname, i.indisprimary, i.indisunique, i.indexprs IS NOT NULL,"                       \
+  " CASE WHEN k.n = 1 THEN COALESCE(pg_catalog.pg_get_expr(i.indpred, i.indrelid, true), '')" \
+  "      ELSE '' END,"                                                                       \
+  " COALESCE(a.attname, ''),"                                                                \
+  " CASE WHEN i.indexprs IS NOT NULL"                                                        \
+  "      THEN pg_catalog.pg_get_indexdef(i.indexrelid, k.n, true) ELSE '' END,"              \
   " (i.indoption[k.n - 1] & 1) <> 0,"                                             \
   " COALESCE(NOT co.collisdeterministic, false) OR kt.typname = 'citext'"
 

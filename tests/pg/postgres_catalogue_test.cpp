@@ -88,18 +88,21 @@ TEST_F(PostgresTest, PartialConditionKeepsCastsStringsAndLength) {
   connection_->Execute(
       "CREATE TABLE orders (id int, status text, amount numeric(10,2), note varchar(50),"
       "  created date);"
-      "CREATE INDEX open_orders ON orders (id) WHERE status <> 'it''s done; really'"
+      "CREATE INDEX open_orders ON orders (id, created) WHERE status <> 'it''s done; really'"
       "  AND amount > 10.5 AND note LIKE '%WHERE%' AND created >= '2024-01-01'::date"
       "  AND status NOT IN ('a long list of words to pass the old 221 character cut',"
       "                     'and another one of them, just to be sure of it')");
   const TableStructure structure = connection_->ReadStructure("orders");
   ASSERT_EQ(structure.Indexes.size(), 1);
-  EXPECT_EQ(structure.Indexes[0].Fields, "id");
-  EXPECT_EQ(structure.Indexes[0].Condition,
-            "status <> 'it''s done; really'::text AND amount > 10.5 AND note::text ~~ "
-            "'%WHERE%'::text AND created >= '2024-01-01'::date AND (status <> ALL "
-            "(ARRAY['a long list of words to pass the old 221 character cut'::text, "
-            "'and another one of them, just to be sure of it'::text]))");
+  EXPECT_EQ(structure.Indexes[0].Fields, "id;created");
+  const QString condition =
+      "status <> 'it''s done; really'::text AND amount > 10.5 AND note::text ~~ "
+      "'%WHERE%'::text AND created >= '2024-01-01'::date AND (status <> ALL "
+      "(ARRAY['a long list of words to pass the old 221 character cut'::text, "
+      "'and another one of them, just to be sure of it'::text]))";
+  EXPECT_EQ(structure.Indexes[0].Condition, condition);
+  // The whole-database read too: the condition comes with the index's first key row only.
+  EXPECT_EQ(connection_->ReadAllStructures().value("orders").Indexes.value(0).Condition, condition);
 }
 
 TEST_F(PostgresTest, MixedKeyOfColumnAndExpressionIsAnExpressionIndex) {
