@@ -15,6 +15,9 @@ struct PrintContext {
   double bandTop = 0;    // mm from the paper's top edge
   double bandWidth = 0;  // mm
   int pageNumber = 0;    // from 1
+  // The date the report was generated, as it prints: one date on every page, even for a
+  // report generated across midnight.
+  QString date;
   // mm from the element's left to the next element on its line, or to the band's right edge.
   double roomToTheRight = 1e9;
 };

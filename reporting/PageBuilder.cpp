@@ -4,6 +4,8 @@
 #include "reporting/PageItemGeometry.h"
 #include "reporting/Report.h"
 
+#include <QDate>
+#include <QLocale>
 #include <algorithm>
 
 namespace reporting {
@@ -23,7 +25,11 @@ double FirstLineDepth(const BandLayout& layout) {
 
 PageBuilder::PageBuilder(PageModel& model, const PageSettings& settings, Band* pageHeader,
                          std::function<bool(int)> progress)
-    : model_(model), settings_(settings), pageHeader_(pageHeader), progress_(std::move(progress)) {}
+    : model_(model),
+      settings_(settings),
+      pageHeader_(pageHeader),
+      progress_(std::move(progress)),
+      date_(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat)) {}
 
 void PageBuilder::StartPage() {
   model_.pages.emplace_back();
@@ -118,8 +124,10 @@ double PageBuilder::RoomOnAFreshPage() const {
 }
 
 PrintContext PageBuilder::Context() {
-  return PrintContext{&model_.pages.back(), settings_.leftMargin, 0, settings_.BandWidth(),
-                      PageNumber()};
+  PrintContext context{&model_.pages.back(), settings_.leftMargin, 0, settings_.BandWidth(),
+                       PageNumber()};
+  context.date = date_;
+  return context;
 }
 
 void PageBuilder::ReportProgress() {

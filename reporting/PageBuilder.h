@@ -46,6 +46,7 @@ class PageBuilder {
   const PageSettings& settings_;
   Band* pageHeader_;
   std::function<bool(int)> progress_;
+  const QString date_;
   double y_ = 0;               // mm: top of the next band on the current page
   double headerHeight_ = 0;    // mm: the page header's height on the current page
   bool pageHasBody_ = false;   // a band other than the page header printed on this page

@@ -1,14 +1,12 @@
 #include "reporting/SystemData.h"
 
-#include <QDate>
-#include <QLocale>
 
 namespace reporting {
 
 QString SystemData::TextToPrint(const PrintContext& context) {
   switch (Kind) {
     case SystemDataKind::Date:
-      return QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
+      return context.date;
     case SystemDataKind::PageNumber:
       return QString::number(context.pageNumber);
   }

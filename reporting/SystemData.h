@@ -1,5 +1,5 @@
-// A label whose text the report supplies: today's date in the locale's short format, or the
-// number of the page being printed (from 1 over the whole report).
+// A label whose text the report supplies: the date the report was generated, in the locale's
+// short format, or the number of the page being printed (from 1 over the whole report).
 #pragma once
 
 #include "reporting/Label.h"
