@@ -1,8 +1,10 @@
 // The all-tables structure report of a generated 1,500-table PostgreSQL schema, generated to a
 // page model (no PDF), against a bulk read of the same catalogue facts (columns, keys, indexes
 // with their conditions) in a few plain queries over raw libpq: the report reads the catalogue
-// in bulk too, so laying out some 1,700 pages is what it adds. Prints the ratio line
-// pg_report_all_tables and, for information, the report's absolute seconds.
+// in slices of tables, each read by the server while the tables before it are laid out, so
+// laying out some 2,900 pages is most of what it adds. Prints the ratio line
+// pg_report_all_tables and, for information, the whole-database read alone and the report's
+// absolute seconds.
 #include "pg_schema_generator.h"
 #include "pg_support.h"
 

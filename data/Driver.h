@@ -20,6 +20,7 @@
 namespace data {
 
 class RowStore;
+class StructureStream;
 
 struct FieldDef {
   QString Name;
@@ -72,6 +73,10 @@ class Connection {
     for (const QString& name : TableNames()) structures.insert(name, ReadStructure(name));
     return structures;
   }
+  // The structures of the named tables, to be asked for in this order (StructureStream.h).
+  // This one reads them all at once; a driver may read them in slices, each on its way while
+  // the one before it is used.
+  virtual std::unique_ptr<StructureStream> StreamStructures(const QStringList& tableNames);
   // Runs the statement text. Returns the cursor of its last statement's result set, or
   // nullptr when that statement yields none: then nothing of the text has been carried out.
   virtual std::unique_ptr<Cursor> OpenCursor(const QByteArray& sql) = 0;

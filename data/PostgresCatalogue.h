@@ -7,6 +7,8 @@
 #include "data/Driver.h"
 #include "data/PostgresLink.h"
 
+#include <QHash>
+
 namespace data {
 
 // Tables, views and materialised or foreign tables outside the system schemas. A table the
@@ -19,6 +21,9 @@ TableStructure ReadPostgresStructure(PostgresLink& link, const QString& tableNam
 
 // The index definitions alone, primary first, then by name.
 QList<IndexDef> ReadPostgresIndexes(PostgresLink& link, const QString& tableName);
+
+// Listed name -> the OID of the table it opens, for every listed table.
+QHash<QString, QByteArray> ReadListedTableOids(PostgresLink& link);
 
 // Every listed table's structure in three streamed queries, keyed by the listed name.
 TableStructures ReadPostgresAllStructures(PostgresLink& link);

@@ -4,6 +4,8 @@
 #include "data/PostgresTypes.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <utility>
 
 namespace data::pgcatalogue {
 
@@ -53,6 +55,50 @@ IndexDef IndexFolder::IndexFromRows() {
   }
   started_ = false;
   return std::move(index_);
+}
+
+namespace {
+
+QByteArray Bytes(const PGresult* result, int row, int column) {
+  return QByteArray(PQgetvalue(result, row, column), PQgetlength(result, row, column));
+}
+
+}  // namespace
+
+void FieldsByTable::Add(const PGresult* result, int row) {
+  const int number = std::atoi(PQgetvalue(result, row, kFieldColumns + 1));
+  tables_[Bytes(result, row, kFieldColumns)].push_back({number, FieldFromRow(result, row)});
+}
+
+QHash<QByteArray, QList<FieldDef>> FieldsByTable::Take() {
+  QHash<QByteArray, QList<FieldDef>> fields;
+  fields.reserve(tables_.size());
+  for (auto table = tables_.begin(); table != tables_.end(); ++table) {
+    std::vector<NumberedField>& columns = table.value();
+    std::sort(columns.begin(), columns.end(),
+              [](const NumberedField& a, const NumberedField& b) { return a.number < b.number; });
+    QList<FieldDef>& list = fields[table.key()];
+    list.reserve(static_cast<qsizetype>(columns.size()));
+    for (NumberedField& column : columns) list.append(std::move(column.field));
+  }
+  tables_.clear();
+  return fields;
+}
+
+void IndexesByTable::Add(const PGresult* result, int row) {
+  const QByteArray table = Bytes(result, row, kIndexColumns);
+  if (folder_.Started() && table == folderTable_ && folder_.Name() == Text(result, row, 0)) {
+    folder_.AddKey(result, row);
+    return;
+  }
+  if (folder_.Started()) tables_[folderTable_].append(folder_.IndexFromRows());
+  folder_.Start(result, row);
+  folderTable_ = table;
+}
+
+QHash<QByteArray, QList<IndexDef>> IndexesByTable::Take() {
+  if (folder_.Started()) tables_[folderTable_].append(folder_.IndexFromRows());
+  return std::exchange(tables_, {});
 }
 
 TableStructure Assemble(QList<FieldDef> fields, QList<IndexDef> indexes) {

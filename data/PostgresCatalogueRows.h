@@ -6,8 +6,11 @@
 
 #include "data/Driver.h"
 
+#include <QByteArray>
+#include <QHash>
 #include <QStringList>
 #include <libpq-fe.h>
+#include <vector>
 
 namespace data::pgcatalogue {
 
@@ -40,6 +43,34 @@ class IndexFolder {
   IndexDef index_;
   QStringList fields_;
   QStringList keys_;
+};
+
+// Fields rows of many tables (the fields columns, then the table's OID and the column's
+// number), in any order, folded by table OID with each table's fields in column order.
+class FieldsByTable {
+ public:
+  void Add(const PGresult* result, int row);
+  QHash<QByteArray, QList<FieldDef>> Take();
+
+ private:
+  struct NumberedField {
+    int number;
+    FieldDef field;
+  };
+  QHash<QByteArray, std::vector<NumberedField>> tables_;
+};
+
+// Index key rows of many tables (the index columns, then the table's OID), grouped by table
+// and index with each index's keys in order, folded by table OID.
+class IndexesByTable {
+ public:
+  void Add(const PGresult* result, int row);
+  QHash<QByteArray, QList<IndexDef>> Take();
+
+ private:
+  IndexFolder folder_;
+  QByteArray folderTable_;
+  QHash<QByteArray, QList<IndexDef>> tables_;
 };
 
 // The structure of the fields and sorted indexes: the default index is the primary key.

@@ -96,11 +96,14 @@ inline constexpr char kAllFieldsSql[] =
   " (i.indoption[k.n - 1] & 1) <> 0,"                                             \
   " COALESCE(NOT co.collisdeterministic, false) OR kt.typname = 'citext'"
 
+#define BRODEX_PG_KEY_COLUMN                                                                \
+  " LEFT JOIN pg_catalog.pg_attribute a"                                                    \
+  "   ON a.attrelid = i.indrelid AND a.attnum = i.indkey[k.n - 1] AND i.indkey[k.n - 1] <> 0"
+
 #define BRODEX_PG_INDEX_KEYS                                                                \
   " JOIN pg_catalog.pg_class ic ON ic.oid = i.indexrelid"                                   \
   " CROSS JOIN LATERAL pg_catalog.generate_series(1, i.indnkeyatts::integer) AS k(n)"       \
-  " LEFT JOIN pg_catalog.pg_attribute a"                                                    \
-  "   ON a.attrelid = i.indrelid AND a.attnum = i.indkey[k.n - 1] AND i.indkey[k.n - 1] <> 0" \
+  BRODEX_PG_KEY_COLUMN                                                                      \
   " JOIN pg_catalog.pg_attribute ia ON ia.attrelid = i.indexrelid AND ia.attnum = k.n"      \
   " JOIN pg_catalog.pg_type kt ON kt.oid = ia.atttypid"                                     \
   " LEFT JOIN pg_catalog.pg_collation co ON co.oid = i.indcollation[k.n - 1]"
@@ -119,11 +122,42 @@ inline constexpr char kAllIndexesSql[] =
     " WHERE " BRODEX_PG_USER_RELATIONS
     " ORDER BY i.indrelid, ic.relname, k.n";
 
+// A slice of the listed relations, for the walk that reads them a slice at a time: both texts
+// name the slice's tables by the marker kSliceMarker, which the reader replaces with an OID
+// array literal (digits only), and reach pg_attribute, pg_depend and pg_index through their
+// indexes by table, so a slice costs the same in a schema of any size. The fields come in no
+// order, the index key rows grouped by table and index, as in the whole-database read.
+// A slice is read after kSliceSettingsSql in the same transaction: the planner's estimates for
+// a few hundred tables pass the server's JIT threshold, and compiling the query took longer
+// (some 20 ms a slice) than running it.
+inline constexpr char kSliceMarker[] = "@slice";
+inline constexpr char kSliceSettingsSql[] = "SELECT pg_catalog.set_config('jit', 'off', true)";
+inline constexpr char kSliceFieldsSql[] =
+    "SELECT " BRODEX_PG_FIELD_COLUMNS ", a.attrelid, a.attnum"
+    " FROM pg_catalog.pg_attribute a" BRODEX_PG_FIELD_TYPES
+    " LEFT JOIN (SELECT DISTINCT d.refobjid, d.refobjsubid, true AS column_owns"
+    "   FROM pg_catalog.pg_depend d" BRODEX_PG_OWNED_SEQUENCE
+    "   AND d.refobjid = ANY (@slice::pg_catalog.oid[])) owned"
+    "   ON owned.refobjid = a.attrelid AND owned.refobjsubid = a.attnum"
+    " WHERE a.attrelid = ANY (@slice::pg_catalog.oid[]) AND a.attnum > 0 AND NOT a.attisdropped";
+// A key column's name is a probe on pg_attribute's index for each key here (OFFSET 0 keeps
+// the planner from making it a join that hashes the whole of pg_attribute for every slice).
+#undef BRODEX_PG_KEY_COLUMN
+#define BRODEX_PG_KEY_COLUMN                                                        \
+  " LEFT JOIN LATERAL (SELECT a.attname FROM pg_catalog.pg_attribute a"             \
+  "   WHERE a.attrelid = i.indrelid AND a.attnum = i.indkey[k.n - 1]"               \
+  "     AND i.indkey[k.n - 1] <> 0 OFFSET 0) a ON true"
+inline constexpr char kSliceIndexesSql[] =
+    "SELECT " BRODEX_PG_INDEX_COLUMNS ", i.indrelid FROM pg_catalog.pg_index i" BRODEX_PG_INDEX_KEYS
+    " WHERE i.indrelid = ANY (@slice::pg_catalog.oid[])"
+    " ORDER BY i.indrelid, ic.relname, k.n";
+
 #undef BRODEX_PG_USER_RELATIONS
 #undef BRODEX_PG_FIELD_COLUMNS
 #undef BRODEX_PG_FIELD_TYPES
 #undef BRODEX_PG_OWNED_SEQUENCE
 #undef BRODEX_PG_INDEX_COLUMNS
 #undef BRODEX_PG_INDEX_KEYS
+#undef BRODEX_PG_KEY_COLUMN
 
 }  // namespace data::pgcatalogue

@@ -7,6 +7,7 @@
 #include "data/PostgresInterrupt.h"
 #include "data/PostgresServerCursor.h"
 #include "data/PostgresStatements.h"
+#include "data/PostgresStructureStream.h"
 
 namespace data {
 
@@ -85,6 +86,16 @@ QList<IndexDef> PostgresConnection::ReadIndexes(const QString& tableName) {
 
 TableStructures PostgresConnection::ReadAllStructures() {
   return ReadPostgresAllStructures(*IdleLink(Use::Catalogue));
+}
+
+// Inside the user's transaction the catalogue is read there, and all at once: a slice on its
+// way would keep that link from the user's next statement.
+std::unique_ptr<StructureStream> PostgresConnection::StreamStructures(
+    const QStringList& tableNames) {
+  std::shared_ptr<PostgresLink> link = IdleLink(Use::Catalogue);
+  if (PQtransactionStatus(link->Handle()) != PQTRANS_IDLE)
+    return std::make_unique<StructuresInMemory>(ReadPostgresAllStructures(*link));
+  return std::make_unique<PostgresStructureStream>(std::move(link), tableNames);
 }
 
 std::int64_t PostgresConnection::Execute(const QByteArray& sql) {

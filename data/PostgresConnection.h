@@ -27,6 +27,7 @@ class PostgresConnection : public Connection {
   TableStructure ReadStructure(const QString& tableName) override;
   QList<IndexDef> ReadIndexes(const QString& tableName) override;
   TableStructures ReadAllStructures() override;
+  std::unique_ptr<StructureStream> StreamStructures(const QStringList& tableNames) override;
   std::unique_ptr<Cursor> OpenCursor(const QByteArray& sql) override;
   std::int64_t Execute(const QByteArray& sql) override;
   // Follows the statement link's standard_conforming_strings, which a SET may have changed.

@@ -41,7 +41,7 @@ TDataSet::OpenResult TTable::DoOpen() {
 QString TTable::WorkDescription() const { return "Reading the structure of " + TableName; }
 
 QList<IndexDef> TTable::ReadIndexDefs() {
-  if (const TableStructure* prefetched = PrefetchedStructure()) return prefetched->Indexes;
+  if (Prefetched && Prefetched->Holds(TableName)) return PrefetchedStructure()->Indexes;
   // A catalogue read like opening: off the window thread, with the wait box and its Cancel.
   QList<IndexDef> indexes;
   RunLongWork("Reading the indexes of " + TableName, [&] {
@@ -50,10 +50,10 @@ QList<IndexDef> TTable::ReadIndexDefs() {
   return indexes;
 }
 
-const TableStructure* TTable::PrefetchedStructure() const {
-  if (!Prefetched) return nullptr;
-  const auto found = Prefetched->constFind(TableName);
-  return found == Prefetched->cend() ? nullptr : &*found;
+bool TTable::OpenNeedsEngine() const { return !Prefetched || !Prefetched->Holds(TableName); }
+
+const TableStructure* TTable::PrefetchedStructure() {
+  return Prefetched ? Prefetched->Find(TableName) : nullptr;
 }
 
 }  // namespace data

@@ -3,6 +3,7 @@
 
 #include "data/Driver.h"
 #include "data/IndexDef.h"
+#include "data/StructureStream.h"
 #include "data/TDataSet.h"
 
 #include <QList>
@@ -36,20 +37,22 @@ class TTable : public TDataSet {
   QString DatabaseName;  // alias
   QString TableName;     // quoted as an identifier wherever it reaches SQL
   TIndexDefs IndexDefs;
-  // Structures read in bulk for a walk over many tables (a report of every table): while set,
-  // opening a table it holds, and refreshing that table's index definitions, read nothing
-  // from the engine. Tables it does not hold are read as usual.
-  std::shared_ptr<const TableStructures> Prefetched;
+  // Structures read ahead for a walk over many tables (a report of every table): while set,
+  // opening a table that has arrived, and refreshing that table's index definitions, read
+  // nothing from the engine; opening one still on its way waits for it as long work. Tables
+  // it was not made for are read as usual.
+  std::shared_ptr<StructureStream> Prefetched;
 
  protected:
   OpenResult DoOpen() override;
   QString WorkDescription() const override;
-  bool OpenNeedsEngine() const override { return PrefetchedStructure() == nullptr; }
+  bool OpenNeedsEngine() const override;
 
  private:
   friend class TIndexDefs;
   QList<IndexDef> ReadIndexDefs();
-  const TableStructure* PrefetchedStructure() const;
+  // The table's structure from Prefetched, read from the engine if it is still on its way.
+  const TableStructure* PrefetchedStructure();
 };
 
 }  // namespace data

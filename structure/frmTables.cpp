@@ -4,6 +4,7 @@
 
 #include "data/LongWork.h"
 #include "data/Session.h"
+#include "data/StructureStream.h"
 #include "data/TField.h"
 #include "forms/Dialogs.h"
 #include "forms/Pictures.h"
@@ -179,11 +180,13 @@ void TfrmTables::OpenSelectedTable(bool ForReport) {
 
 void TfrmTables::PrefetchAllStructures() {
   const QString aliasName = forms::SelectedListItem(lstAliases);
-  data::TableStructures structures;
+  QStringList names;
+  for (int i = 0; i < lstTables->count(); ++i) names << lstTables->item(i)->text();
+  std::unique_ptr<data::StructureStream> structures;
   data::RunLongWork(QStringLiteral("Reading the structure of every table"), [&] {
-    structures = data::Session::Default().OpenDatabase(aliasName).ReadAllStructures();
+    structures = data::Session::Default().OpenDatabase(aliasName).StreamStructures(names);
   });
-  tblInfo->Prefetched = std::make_shared<const data::TableStructures>(std::move(structures));
+  tblInfo->Prefetched = std::move(structures);
 }
 
 void TfrmTables::ForgetPrefetchedStructures() { tblInfo->Prefetched.reset(); }

@@ -53,7 +53,7 @@ TEST_F(TableIndexRefreshTest, FirstRefreshAfterOpenTakesTheOpensReadLaterOnesRea
 }
 
 TEST_F(TableIndexRefreshTest, PrefetchedStructuresServeOpenAndRefreshOthersAreRead) {
-  auto prefetched = std::make_shared<TableStructures>(
+  auto prefetched = std::make_shared<StructuresInMemory>(
       Session::Default().OpenDatabase(alias_).ReadAllStructures());
   Session::Default().OpenDatabase(alias_).Execute(
       "CREATE INDEX b_later ON t (b); CREATE TABLE u (x INT)");

@@ -4,6 +4,8 @@
 // tables a bulk read groups wrongly most easily (no columns, no indexes, equal index names).
 #include "EngineFixture.h"
 
+#include "data/StructureStream.h"
+
 #include <QSet>
 #include <QTextStream>
 #include <algorithm>
@@ -88,6 +90,49 @@ TEST_P(EngineTest, ReadingEveryTableAtOnceGivesEachTablesOwnStructure) {
   }
   const QString partial = IsPostgres() ? names.filter("größe").value(0) : "pair";
   EXPECT_TRUE(Describe(all.value(partial)).contains("WHERE")) << Describe(all.value(partial)).toStdString();
+}
+
+// The walk of the report over every table: asked in list order, the stream gives each table
+// what the one-table read gives, across slices; a name it does not hold comes back empty with
+// the connection free for the caller's own read, also when a slice was still on its way.
+TEST_P(EngineTest, StreamedStructuresMatchTheOneTableReadsAcrossSlices) {
+  QByteArray schema;
+  for (int i = 0; i < 60; ++i) {
+    const QByteArray n = QByteArray::number(i);
+    schema += "CREATE TABLE t" + n + " (id INT PRIMARY KEY, v" + n + " VARCHAR(" +
+              QByteArray::number(i + 1) + ") NOT NULL, w INT);CREATE INDEX t" + n + "_vw ON t" +
+              n + " (v" + n + ", w) WHERE id > " + n + ";";
+  }
+  connection_->Execute(schema);
+  const QStringList names = connection_->TableNames();
+  ASSERT_GE(names.size(), 60);
+  {
+    std::unique_ptr<StructureStream> stream = connection_->StreamStructures(names);
+    for (const QString& name : names) {
+      SCOPED_TRACE(name.toStdString());
+      const TableStructure* streamed = stream->Find(name);
+      ASSERT_NE(streamed, nullptr);
+      EXPECT_TRUE(stream->Holds(name));
+      EXPECT_EQ(Describe(*streamed), Describe(connection_->ReadStructure(name)));
+    }
+    EXPECT_EQ(stream->Find("no_such_table"), nullptr);
+  }
+  // Left after its first table, with the next slice on its way.
+  std::unique_ptr<StructureStream> stream = connection_->StreamStructures(names);
+  ASSERT_NE(stream->Find(names.first()), nullptr);
+  if (IsPostgres()) {
+    EXPECT_FALSE(stream->Holds(names.last()));
+  }
+  EXPECT_EQ(connection_->Execute("CREATE TABLE after_stream (x INT)"), 0);
+  stream.reset();
+  EXPECT_EQ(Describe(connection_->ReadStructure("t59")).count("field "), 3);
+  EXPECT_TRUE(connection_->TableNames().contains("after_stream"));
+  // Inside the user's transaction the structures are read there, all at once: the stream sees
+  // the transaction's own table and keeps nothing of the link from the user's next statement.
+  connection_->Execute("BEGIN; CREATE TABLE in_transaction (x INT)");
+  EXPECT_TRUE(connection_->StreamStructures({"in_transaction"})->Holds("in_transaction"));
+  connection_->Execute("ROLLBACK");
+  EXPECT_FALSE(connection_->TableNames().contains("in_transaction"));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
-// Opening one table must cost the same in a schema of thousands of tables as in a small one:
-// every one-table catalogue query reaches pg_class and pg_depend through an index condition,
-// never by reading either whole. The planner is told to avoid sequential scans, so a plan
+// Opening one table must cost the same in a schema of thousands of tables as in a small one,
+// and so must each slice of the report's walk over every table: every such catalogue query
+// reaches pg_class and pg_depend through an index condition, never by reading either whole.
+// The planner is told to avoid sequential scans, so a plan
 // that still reads a catalogue whole has no index path to it: the query itself is at fault.
 #include "EngineFixture.h"
 
@@ -52,9 +53,12 @@ class PostgresCataloguePlansTest : public PostgresTest {
       values += QByteArray(values.isEmpty() ? "" : ", ") + Literal(parameter);
     }
     connection_->Execute("DEALLOCATE ALL");
-    connection_->Execute("PREPARE probe (" + types + ") AS " + sql);
+    const auto list = [](const QByteArray& items) {
+      return items.isEmpty() ? QByteArray() : " (" + items + ")";
+    };
+    connection_->Execute("PREPARE probe" + list(types) + " AS " + sql);
     const QJsonDocument plan = QJsonDocument::fromJson(
-        OneValue("EXPLAIN (FORMAT JSON) EXECUTE probe (" + values + ")").toUtf8());
+        OneValue("EXPLAIN (FORMAT JSON) EXECUTE probe" + list(values)).toUtf8());
     QStringList scans;
     CollectScans(plan.array().at(0).toObject().value("Plan").toObject(), scans);
     return scans;
@@ -69,6 +73,12 @@ TEST_F(PostgresCataloguePlansTest, OneTableQueriesReadTheCatalogueThroughItsInde
       "SET enable_seqscan = off");
   const QString oid = OneValue("SELECT 'sales.orders'::regclass::oid");
   const QList<QByteArray> byOid{oid.toUtf8()};
+  // A slice of the walk over every table: this table and pg_class itself.
+  const auto slice = [&](const char* sql) {
+    return QByteArray(sql).replace(pgcatalogue::kSliceMarker, "'{" + oid.toUtf8() + ",1259}'");
+  };
+  const QByteArray sliceFields = slice(pgcatalogue::kSliceFieldsSql);
+  const QByteArray sliceIndexes = slice(pgcatalogue::kSliceIndexesSql);
   struct Query {
     const char* name;
     const char* sql;
@@ -78,6 +88,8 @@ TEST_F(PostgresCataloguePlansTest, OneTableQueriesReadTheCatalogueThroughItsInde
       {"resolve", pgcatalogue::kResolveSql, PostgresResolveParameters("sales.orders")},
       {"fields", pgcatalogue::kFieldsSql, byOid},
       {"indexes", pgcatalogue::kIndexesSql, byOid},
+      {"slice fields", sliceFields.constData(), {}},
+      {"slice indexes", sliceIndexes.constData(), {}},
   };
   // What an index condition on each catalogue must pin down to read only this table's rows:
   // a condition on pg_class's namespace alone, or on pg_depend's classid alone, still reads

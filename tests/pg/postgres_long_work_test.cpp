@@ -124,6 +124,34 @@ TEST_F(PostgresLongWorkTest, IndexRefreshWaitsInTheWaitBoxAndCancels) {
   EXPECT_EQ(table.IndexDefs.Count(), 1);
 }
 
+// The report's walk over every table opens a table whose slice is still on its way: it waits
+// in the wait box, Cancel ends the read, and the walk can go on from where it was.
+TEST_F(PostgresLongWorkTest, WalkWaitingForASliceWaitsInTheWaitBoxAndCancels) {
+  connection_->Execute("BEGIN; LOCK TABLE pg_catalog.pg_depend IN ACCESS EXCLUSIVE MODE");
+  TTable table;
+  table.DatabaseName = "Work";
+  table.TableName = "t";
+  // The list of tables reads no pg_depend; the first slice, sent at once, waits for it.
+  table.Prefetched = Session::Default().OpenDatabase("Work").StreamStructures({"t"});
+  ScriptedWaitBox box(0);
+  {
+    ThreadedRunnerScope runner(box);
+    try {
+      table.Open();
+      ADD_FAILURE() << "the table opened through a lock";
+    } catch (const EDBEngineError& failure) {
+      EXPECT_EQ(failure.Message, kCancelled);
+    }
+  }
+  connection_->Execute("ROLLBACK");
+  EXPECT_EQ(box.shows, 1);
+  EXPECT_EQ(box.shownWhat, "Reading the structure of t");
+  table.Open();
+  EXPECT_EQ(table.FieldCount(), 2);
+  table.Prefetched.reset();
+  EXPECT_EQ(ValueOf("SELECT count(*) FROM t"), "3");
+}
+
 TEST_F(PostgresLongWorkTest, CancelledUpdateChangesNoRow) {
   ScriptedWaitBox box(0);
   ThreadedRunnerScope runner(box);
