@@ -124,8 +124,11 @@ double PageBuilder::RoomOnAFreshPage() const {
 }
 
 PrintContext PageBuilder::Context() {
-  PrintContext context{&model_.pages.back(), settings_.leftMargin, 0, settings_.BandWidth(),
-                       PageNumber()};
+  PrintContext context;
+  context.page = &model_.pages.back();
+  context.bandLeft = settings_.leftMargin;
+  context.bandWidth = settings_.BandWidth();
+  context.pageNumber = PageNumber();
   context.date = date_;
   return context;
 }
