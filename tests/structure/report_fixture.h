@@ -133,9 +133,18 @@ class ReportFixture : public ::testing::Test {
 
   // Every item of a page as a line of text, the page number left out: two pages with the
   // same lines look the same.
+  // The page number is left out (text and width, of its box and of the white box behind it):
+  // the same table is on another page of another report.
   static QStringList PageSignature(const reporting::Page& page) {
-    const auto box = [](const QRectF& r) {
-      return QString::asprintf("%.2f,%.2f %.2fx%.2f", r.left(), r.top(), r.width(), r.height());
+    QList<QPointF> numberPlaces;
+    for (const reporting::PageItem& item : page.items)
+      if (const auto* text = std::get_if<reporting::TextItem>(&item))
+        if (text->element == QLatin1String("QRSysData2")) numberPlaces << text->box.topLeft();
+    const auto box = [&](const QRectF& r) {
+      const bool number = numberPlaces.contains(r.topLeft());
+      return QString::asprintf("%.2f,%.2f ", r.left(), r.top()) +
+             (number ? QStringLiteral("#") : QString::asprintf("%.2f", r.width())) +
+             QString::asprintf("x%.2f", r.height());
     };
     QStringList lines;
     for (const reporting::PageItem& item : page.items) {

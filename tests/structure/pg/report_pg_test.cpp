@@ -206,7 +206,12 @@ TEST_F(ReportPostgres, AllTablesInBulkGivesThePagesOfEachTableReadAlone) {
                  "WHERE region <> 'it''s; WHERE' AND n > 0;"
                  "CREATE TABLE sales (id int, region text, PRIMARY KEY (region, id))"
                  " PARTITION BY LIST (region);"
-                 "CREATE TABLE sales_north PARTITION OF sales FOR VALUES IN ('north')")
+                 "CREATE TABLE sales_north PARTITION OF sales FOR VALUES IN ('north');"
+                 // Enough tables that the report's walk reads them in more than one slice.
+                 "DO $$ BEGIN FOR i IN 1..40 LOOP EXECUTE format("
+                 "'CREATE TABLE %I (id int PRIMARY KEY, v varchar(9), w int);"
+                 " CREATE INDEX ON %I (v, w) WHERE w > %s', 'filler_' || i, 'filler_' || i, i);"
+                 " END LOOP; END $$")
                     .toUtf8());
   tables.clear();
   data::Session::Default().GetTableNames("pgreport", "*.*", true, false, tables);
@@ -217,7 +222,10 @@ TEST_F(ReportPostgres, AllTablesInBulkGivesThePagesOfEachTableReadAlone) {
   ASSERT_TRUE(dialogs.Boxes.isEmpty()) << dialogs.Boxes.value(0).Text.toStdString();
   ExpectSamePages(bulk, perTable);
   pgtest::Connect(pgtest::FreshDatabase())
-      ->Execute(("DROP TABLE sales; DROP SCHEMA " + quoted(schema) + " CASCADE").toUtf8());
+      ->Execute(("DROP TABLE sales; DROP SCHEMA " + quoted(schema) + " CASCADE;"
+                 "DO $$ BEGIN FOR i IN 1..40 LOOP"
+                 " EXECUTE format('DROP TABLE %I', 'filler_' || i); END LOOP; END $$")
+                    .toUtf8());
 }
 
 }  // namespace
