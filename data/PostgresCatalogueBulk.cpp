@@ -31,8 +31,7 @@ QHash<QString, QByteArray> ReadListedTableOids(PostgresLink& link) {
     const QString name = visible ? table : Text(row, 0, 0) + '.' + table;
     auto found = tables.find(name);
     if (found == tables.end() || (visible && !found->visible))
-      tables.insert(name, ListedTable{QByteArray(PQgetvalue(row, 0, 3), PQgetlength(row, 0, 3)),
-                                      visible});
+      tables.insert(name, ListedTable{Bytes(row, 0, 3), visible});
   });
   QHash<QString, QByteArray> oids;
   oids.reserve(tables.size());

@@ -57,13 +57,9 @@ IndexDef IndexFolder::IndexFromRows() {
   return std::move(index_);
 }
 
-namespace {
-
 QByteArray Bytes(const PGresult* result, int row, int column) {
   return QByteArray(PQgetvalue(result, row, column), PQgetlength(result, row, column));
 }
-
-}  // namespace
 
 void FieldsByTable::Add(const PGresult* result, int row) {
   const int number = std::atoi(PQgetvalue(result, row, kFieldColumns + 1));

@@ -23,6 +23,7 @@ constexpr int kIndexColumns = 9;
 
 QString Text(const PGresult* result, int row, int column);
 bool Flag(const PGresult* result, int row, int column);
+QByteArray Bytes(const PGresult* result, int row, int column);
 
 FieldDef FieldFromRow(const PGresult* result, int row);
 

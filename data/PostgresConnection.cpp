@@ -94,7 +94,7 @@ std::unique_ptr<StructureStream> PostgresConnection::StreamStructures(
     const QStringList& tableNames) {
   std::shared_ptr<PostgresLink> link = IdleLink(Use::Catalogue);
   if (PQtransactionStatus(link->Handle()) != PQTRANS_IDLE)
-    return std::make_unique<StructuresInMemory>(ReadPostgresAllStructures(*link));
+    return Connection::StreamStructures(tableNames);
   return std::make_unique<PostgresStructureStream>(std::move(link), tableNames);
 }
 
