@@ -9,7 +9,6 @@
 #include "data/Exceptions.h"
 #include "data/Session.h"
 #include "forms/ActivationReturn.h"
-#include "forms/ServerToolTip.h"
 #include "forms/StatementBoxKeys.h"
 #include "forms/TListBox.h"
 #include "structure/frmReport.h"
@@ -110,8 +109,8 @@ void TfrmMain::CreateControls() {
   btnQuit->setAutoDefault(false);
   SetCancelButton(btnQuit);
 
-  Label1 = new QLabel(
-      QStringLiteral("Version 1.10 - SQL statements, their results and table structures"), this);
+  aboutLine_ = QStringLiteral("Version 1.10 - SQL statements, their results and table structures");
+  Label1 = new QLabel(aboutLine_, this);
   Label1->setGeometry(0, 336, 510, 13);
   Label1->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
   Panel1 = new QFrame(this);
@@ -248,7 +247,7 @@ void TfrmMain::ToggleConnection() {
   if (btnConnect->text() == kConnectCaption) {
     ConnectToAlias(forms::SelectedListItem(lstAliases));
   } else if (btnConnect->text() == kDisconnectCaption) {
-    CloseConnection();
+    if (EndOpenTransaction()) CloseConnection();
   }
 }
 
@@ -265,7 +264,7 @@ void TfrmMain::ConnectToAlias(const QString& alias) {
     ClearStatementBox(memResultSQL);
     ClearStatementBox(memUpdateSQL);
     history_->ForgetSteps();
-    ShowServingHost();
+    ShowConnectionState();
     // The table details window took the activation; the caret goes back to the statement,
     // also when the window system hands that window its activation only later.
     activateWindow();
@@ -296,12 +295,8 @@ void TfrmMain::CloseConnection() {
                               false);
   setWindowTitle(kCaptionPrefix + QStringLiteral("No Database"));
   btnConnect->setText(kConnectCaption);
-  setToolTip(QString());
+  ShowConnectionState();
 }
-
-// Shown over the window (the caption names only the alias): the server that served the latest
-// statement, which after a fail-over is another host of the alias than at connecting.
-void TfrmMain::ShowServingHost() { setToolTip(forms::ServerToolTip(qryMain->DatabaseName)); }
 
 void TfrmMain::ShowTableList(const QString& alias) {
   QStringList names;
@@ -321,8 +316,13 @@ void TfrmMain::btnQuitClick() { Close(); }
 
 void TfrmMain::ClearStatementBox(QPlainTextEdit* memo) { ReplaceStatementBoxText(memo, QString()); }
 
-// Quit, Escape and Alt+Q through it, the close box and Alt+F4 all end here.
+// Quit, Escape and Alt+Q through it, the close box and Alt+F4 all end here. The user's open
+// transaction would be rolled back without a word as the program ends: the user decides.
 void TfrmMain::closeEvent(QCloseEvent* event) {
+  if (!EndOpenTransaction()) {
+    event->ignore();
+    return;
+  }
   keptBoxes_->Flush();
   forms::TForm::closeEvent(event);
 }

@@ -65,7 +65,17 @@ class TfrmMain : public forms::TForm {
   void ConnectToAlias(const QString& alias);
   void CloseConnection();
   void ShowTableList(const QString& alias);
-  void ShowServingHost();
+
+  // The user's own transaction and what the server said (frmMainTransaction.cpp).
+  // Tooltips of the window, labUpdateTime and the results window: the server that served
+  // and, while it is open, the user's transaction.
+  void ShowConnectionState();
+  // Warnings of the latest statement in a box, notices on the version line.
+  void ShowServerNotices();
+  // Before the connection closes (Quit, disconnecting): with the user's transaction open, asks
+  // whether to commit or roll it back. False when the user chose Cancel, or ending the
+  // transaction failed (its error box shown): then nothing closes.
+  bool EndOpenTransaction();
 
   // Statements and SQL text files (frmMainStatements.cpp).
   void btnExecResult();
@@ -111,6 +121,7 @@ class TfrmMain : public forms::TForm {
   std::map<const QPlainTextEdit*, data::TextEncoding> memoEncodings_;
   KeptStatementBoxes* keptBoxes_ = nullptr;  // a child object of the window
   std::unique_ptr<StatementBoxHistory> history_;
+  QString aboutLine_;  // Label1's text while it shows no notice of the server
 };
 
 extern TfrmMain* frmMain;

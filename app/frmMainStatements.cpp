@@ -67,14 +67,15 @@ void TfrmMain::btnExecResult() {
     const std::uint32_t end = GetTickCount();
     run.ElapsedMs = ElapsedMs(*start, end);
     frmOutput->labQueryTime->setText(ElapsedTimeText(*start, end));
-    ShowServingHost();
+    ShowConnectionState();
     frmOutput->Show();
   } catch (const data::Exception& failure) {
     Failed(run, start, failure.Message);
-    ShowServingHost();
+    ShowConnectionState();
     ShowStatementError(failure);
   }
   history_->Record(run);
+  ShowServerNotices();
 }
 
 void TfrmMain::btnExecSQLUpdateClick() {
@@ -89,13 +90,14 @@ void TfrmMain::btnExecSQLUpdateClick() {
     run.ElapsedMs = ElapsedMs(*start, end);
     run.RowsChanged = qryMain->RowsAffected;
     labUpdateTime->setText(ElapsedTimeText(*start, end));
-    ShowServingHost();
+    ShowConnectionState();
   } catch (const data::Exception& failure) {
     Failed(run, start, failure.Message);
-    ShowServingHost();
+    ShowConnectionState();
     ShowStatementError(failure);
   }
   history_->Record(run);
+  ShowServerNotices();
 }
 
 void TfrmMain::LoadResultSQL1Click() { LoadMemo(memResultSQL); }

@@ -27,6 +27,9 @@ struct Alias {
   // The root certificate that verify-ca / verify-full check the server against; empty means
   // libpq's default (~/.postgresql/root.crt).
   QString SSLRootCert{};
+  // Seconds each host of the list may take to answer a connection attempt before the next
+  // host is tried.
+  int ConnectTimeout = 10;
   // Seconds a statement may run before the engine ends it; 0 (the default) means no limit.
   int StatementTimeout = 0;
 

@@ -46,6 +46,14 @@ bool ParseStatementTimeout(const QString& text, int* seconds) {
   return true;
 }
 
+bool ParseConnectTimeout(const QString& text, int* seconds) {
+  bool ok = false;
+  const int value = text.toInt(&ok);
+  if (!ok || value < 1 || value > 3600) return false;
+  *seconds = value;
+  return true;
+}
+
 namespace {
 
 // Stores one key of a section; false when the value is not acceptable.
@@ -76,6 +84,11 @@ bool SetKey(Alias& alias, const QString& key, const QString& value, QString* pro
     alias.TargetSessionAttrs = value;
   } else if (k == "sslrootcert") {
     alias.SSLRootCert = value;
+  } else if (k == "connecttimeout") {
+    if (!ParseConnectTimeout(value, &alias.ConnectTimeout)) {
+      *problem = QString("connect time-out '%1' is not a number of seconds from 1 to 3600").arg(value);
+      return false;
+    }
   } else if (k == "statementtimeout") {
     if (!ParseStatementTimeout(value, &alias.StatementTimeout)) {
       *problem = QString("statement time-out '%1' is not a number of seconds").arg(value);
@@ -221,6 +234,8 @@ QByteArray AliasRegistry::Format(const QList<Alias>& aliases) {
       if (!alias.TargetSessionAttrs.isEmpty())
         text += QString("TargetSessionAttrs=%1\n").arg(alias.TargetSessionAttrs);
       if (!alias.SSLRootCert.isEmpty()) text += QString("SSLRootCert=%1\n").arg(alias.SSLRootCert);
+      if (alias.ConnectTimeout != Alias().ConnectTimeout)
+        text += QString("ConnectTimeout=%1\n").arg(alias.ConnectTimeout);
     }
     if (alias.StatementTimeout > 0)
       text += QString("StatementTimeout=%1\n").arg(alias.StatementTimeout);

@@ -59,5 +59,7 @@ class AliasRegistry {
 
 // Reads a statement time-out in whole seconds (0: none); false when the text is not one.
 bool ParseStatementTimeout(const QString& text, int* seconds);
+// Reads a per-host connect time-out in whole seconds, 1 to 3600; false when the text is not one.
+bool ParseConnectTimeout(const QString& text, int* seconds);
 
 }  // namespace data

@@ -35,6 +35,13 @@ struct TableStructure {
   QStringList DefaultIndexKey;  // key fields of the default index (the primary key), or empty
 };
 
+// A warning or notice the engine sent beside a statement ("there is no transaction in
+// progress"): not a failure, but something the user should see.
+struct ServerNotice {
+  QString Severity;  // "WARNING" or "NOTICE"
+  QString Text;      // the engine's own words
+};
+
 // Every table of a database by the name Connection::TableNames lists it under.
 using TableStructures = QHash<QString, TableStructure>;
 
@@ -85,6 +92,12 @@ class Connection {
   virtual std::int64_t Execute(const QByteArray& sql) = 0;
   // The lexical rules the next statement will be read by (a session setting may change them).
   virtual SqlDialect Dialect() = 0;
+  // Warnings and notices the engine sent beside the latest OpenCursor or Execute, oldest
+  // first; taking them empties the list.
+  virtual QList<ServerNotice> TakeNotices() { return {}; }
+  // True while a transaction the user began (BEGIN) is open, aborted ones included: it ends
+  // only with the user's COMMIT or ROLLBACK. Never connects.
+  virtual bool InTransaction() const { return false; }
   // The server that served the latest statement or catalogue read, as "host:port" (with
   // several hosts in an alias, the one that answered); empty for an engine without a server.
   virtual QString ServedBy() const { return QString(); }

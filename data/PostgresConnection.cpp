@@ -26,6 +26,16 @@ bool InTransactionBlock(PGconn* connection) {
   return status == PQTRANS_INTRANS || status == PQTRANS_INERROR;
 }
 
+// Added to the failure of a statement that met a lost link inside the user's transaction: the
+// link connects again for the next statement, outside any transaction.
+const char* const kLostTransaction =
+    "The connection was lost: the open transaction was rolled back by the server, and"
+    " statements now run in autocommit.";
+
+// SQLSTATE of a statement that refuses to run inside a transaction block (VACUUM, CREATE
+// DATABASE, ...).
+constexpr char kActiveTransaction[] = "25001";
+
 }  // namespace
 
 PostgresConnection::PostgresConnection(const Alias& alias, const LoginPrompt& prompt)
@@ -35,8 +45,38 @@ PostgresConnection::PostgresConnection(const Alias& alias, const LoginPrompt& pr
 }
 
 std::shared_ptr<PostgresLink> PostgresConnection::NewLink() {
-  return std::make_shared<PostgresLink>(login_.Connect(), login_.StatementTimeout(),
-                                        login_.ConnectTimeout());
+  auto link = std::make_shared<PostgresLink>(
+      login_.Connect(), [again = login_.WithoutPrompt()]() mutable { return again.Connect(); });
+  link->statementTimeout = login_.StatementTimeout();
+  return link;
+}
+
+template <typename Run>
+auto PostgresConnection::UserStatement(const std::shared_ptr<PostgresLink>& link, Run run) {
+  for (const std::shared_ptr<PostgresLink>& each : links_) each->TakeNotices();
+  const bool inTransaction = InTransactionBlock(link->Handle());
+  try {
+    return run();
+  } catch (const EDBEngineError& failure) {
+    if (!inTransaction || PQstatus(link->Handle()) == CONNECTION_OK) throw;
+    throw EDBEngineError(failure.Message + "\n" + kLostTransaction);
+  }
+}
+
+QList<ServerNotice> PostgresConnection::TakeNotices() {
+  QList<ServerNotice> notices;
+  for (const std::shared_ptr<PostgresLink>& link : links_) notices += link->TakeNotices();
+  return notices;
+}
+
+bool PostgresConnection::InTransaction() const {
+  const std::shared_ptr<PostgresLink> streamed = transactionStream_.lock();
+  for (const std::shared_ptr<PostgresLink>& link : links_) {
+    if (PQstatus(link->Handle()) != CONNECTION_OK) continue;
+    // A server cursor's own transaction is the program's, not the user's.
+    if (link->streaming ? link == streamed : InTransactionBlock(link->Handle())) return true;
+  }
+  return false;
 }
 
 std::shared_ptr<PostgresLink> PostgresConnection::IdleLink(Use use) {
@@ -99,7 +139,20 @@ std::unique_ptr<StructureStream> PostgresConnection::StreamStructures(
 }
 
 std::int64_t PostgresConnection::Execute(const QByteArray& sql) {
-  return IdleLink(Use::Statement)->RunForEffect(sql);
+  const std::shared_ptr<PostgresLink> link = IdleLink(Use::Statement);
+  return UserStatement(link, [&] {
+    const QByteArray limited = link->TimeLimited(sql);
+    try {
+      return link->RunForEffect(limited);
+    } catch (const EDBEngineError&) {
+      // The time-out's SET LOCAL makes a lone statement a transaction block of two, which
+      // VACUUM and its like refuse before doing anything: such a statement runs alone,
+      // without the limit.
+      const bool lone = SplitPostgresStatements(QString::fromUtf8(sql)).size() == 1;
+      if (limited == sql || !lone || link->failedState != kActiveTransaction) throw;
+      return link->RunForEffect(sql);
+    }
+  });
 }
 
 SqlDialect PostgresConnection::Dialect() {
@@ -114,7 +167,12 @@ SqlDialect PostgresConnection::Dialect() {
 // statement alone is described; when the server cannot prepare it before the earlier ones have
 // run (it reads a table they create, or the search path they set), see OpenAfterEarlier.
 std::unique_ptr<Cursor> PostgresConnection::OpenCursor(const QByteArray& sql) {
-  std::shared_ptr<PostgresLink> link = IdleLink(Use::Statement);
+  const std::shared_ptr<PostgresLink> link = IdleLink(Use::Statement);
+  return UserStatement(link, [&] { return OpenOnIdleLink(link, sql); });
+}
+
+std::unique_ptr<Cursor> PostgresConnection::OpenOnIdleLink(
+    const std::shared_ptr<PostgresLink>& link, const QByteArray& sql) {
   const StatementDescription whole = DescribeStatement(*link, sql);
   if (whole.prepared) return whole.columns > 0 ? OpenOnLink(link, sql) : nullptr;
   const QString text = QString::fromUtf8(sql);
@@ -140,7 +198,7 @@ std::unique_ptr<Cursor> PostgresConnection::OpenAfterEarlier(
                                         " RELEASE SAVEPOINT brodex_open"
                                       : "ROLLBACK"));
   };
-  link->RunForResult(savepoint ? "SAVEPOINT brodex_open" : "BEGIN");
+  link->RunForResult(link->TimeLimited(savepoint ? "SAVEPOINT brodex_open" : "BEGIN"));
   try {
     link->RunForEffect(earlier);
     const StatementDescription described = DescribeStatement(*link, last);
@@ -178,10 +236,12 @@ std::unique_ptr<Cursor> PostgresConnection::OpenOnLink(const std::shared_ptr<Pos
 }
 
 std::unique_ptr<Cursor> PostgresConnection::OpenStreaming(const std::shared_ptr<PostgresLink>& link,
-                                                          const QByteArray& sql) {
+                                                          const QByteArray& userSql) {
   PGconn* handle = link->Handle();
   const bool inTransaction = InTransactionBlock(handle);
+  if (inTransaction) transactionStream_ = link;
   const PostgresCancelHook cancel(handle);
+  const QByteArray sql = link->TimeLimited(userSql);
   if (!PQsendQuery(handle, sql.constData())) {
     throw EDBEngineError(PostgresResultMessage(nullptr, handle));
   }

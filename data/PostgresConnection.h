@@ -33,6 +33,8 @@ class PostgresConnection : public Connection {
   // Follows the statement link's standard_conforming_strings, which a SET may have changed.
   SqlDialect Dialect() override;
   QString ServedBy() const override;
+  QList<ServerNotice> TakeNotices() override;
+  bool InTransaction() const override;
 
  private:
   enum class Use { Statement, Catalogue };
@@ -43,12 +45,18 @@ class PostgresConnection : public Connection {
     QList<FieldDef> fields;
     QVector<bool> binary;  // bytea columns
   };
+  std::unique_ptr<Cursor> OpenOnIdleLink(const std::shared_ptr<PostgresLink>& link,
+                                         const QByteArray& sql);
   std::unique_ptr<Cursor> OpenAfterEarlier(const std::shared_ptr<PostgresLink>& link,
                                            const QByteArray& earlier, const QByteArray& last);
   std::unique_ptr<Cursor> OpenOnLink(const std::shared_ptr<PostgresLink>& link,
                                      const QByteArray& sql);
   std::unique_ptr<Cursor> OpenStreaming(const std::shared_ptr<PostgresLink>& link,
                                         const QByteArray& sql);
+  // Runs one statement of the user on `link`: notices of earlier work are dropped first, and a
+  // failure that lost the link inside the user's transaction says what became of it.
+  template <typename Run>
+  auto UserStatement(const std::shared_ptr<PostgresLink>& link, Run run);
   Columns ReadColumns(const PGresult* first);
   PostgresType ColumnType(const PGresult* result, int column);
   void LookUpTypes(const PGresult* result);
@@ -56,6 +64,8 @@ class PostgresConnection : public Connection {
   PostgresLogin login_;
   std::vector<std::shared_ptr<PostgresLink>> links_;
   std::shared_ptr<PostgresLink> lastUsed_;  // the link of the latest statement or catalogue read
+  // The link whose rows stream inside the user's transaction (its state reads "active").
+  std::weak_ptr<PostgresLink> transactionStream_;
   QHash<Oid, PostgresType> extensionTypes_;  // types of extensions met in results, by OID
 };
 

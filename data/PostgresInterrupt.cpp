@@ -128,11 +128,4 @@ void AwaitConnection(PGconn* connection, PostgresPoll poll, int timeoutSeconds) 
   }
 }
 
-void ApplyStatementTimeout(PGconn* connection, int seconds) {
-  if (seconds <= 0) return;
-  const QByteArray set = "SET statement_timeout = " + QByteArray::number(seconds * 1000);
-  PgResult result(PQexec(connection, set.constData()));
-  if (PQresultStatus(result.get()) != PGRES_COMMAND_OK) RaisePostgresError(result.get(), connection);
-}
-
 }  // namespace data

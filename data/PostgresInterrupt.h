@@ -43,8 +43,4 @@ using PostgresPoll = PostgresPollingStatusType (*)(PGconn*);
 // caller still owns `connection`.
 void AwaitConnection(PGconn* connection, PostgresPoll poll, int timeoutSeconds);
 
-// Sets the session's statement_timeout (after each connect, so a reconnected link keeps it).
-// Does nothing for 0.
-void ApplyStatementTimeout(PGconn* connection, int seconds);
-
 }  // namespace data

@@ -6,14 +6,32 @@
 #include <cstdlib>
 #include <exception>
 #include <poll.h>
+#include <utility>
 #include <vector>
 
 namespace data {
 
-PostgresLink::PostgresLink(PGconn* connection, int statementTimeout, int connectTimeout)
-    : connection_(connection), statementTimeout_(statementTimeout), connectTimeout_(connectTimeout) {
-  PQsetNoticeProcessor(connection_, [](void*, const char*) {}, nullptr);
+PostgresLink::PostgresLink(PGconn* connection, Reconnect reconnect)
+    : connection_(connection), reconnect_(std::move(reconnect)) {
+  KeepNotices();
 }
+
+// libpq calls the receiver on the thread that runs the statement; the list is read after
+// the statement, on the same or a waiting thread.
+void PostgresLink::KeepNotices() {
+  PQsetNoticeReceiver(
+      connection_,
+      [](void* link, const PGresult* notice) {
+        const QString severity =
+            QString::fromUtf8(PQresultErrorField(notice, PG_DIAG_SEVERITY_NONLOCALIZED));
+        if (severity != "WARNING" && severity != "NOTICE") return;
+        static_cast<PostgresLink*>(link)->notices_.append(
+            {severity, QString::fromUtf8(PQresultErrorField(notice, PG_DIAG_MESSAGE_PRIMARY))});
+      },
+      this);
+}
+
+QList<ServerNotice> PostgresLink::TakeNotices() { return std::exchange(notices_, {}); }
 
 namespace {
 
@@ -36,13 +54,23 @@ void PostgresLink::EnsureOpen() {
     // the one after that connects again.
     if (PQtransactionStatus(connection_) != PQTRANS_IDLE || !ServerHungUp(connection_)) return;
   }
-  // libpq connects with the parameters (hosts, password) that opened the link, trying the
-  // hosts in turn, so a standby promoted in the meantime serves without a new login.
-  if (PQresetStart(connection_) != 0) AwaitConnection(connection_, PQresetPoll, connectTimeout_);
-  if (PQstatus(connection_) != CONNECTION_OK) {
-    throw EDBEngineError(PostgresConnectionMessage(connection_));
-  }
-  ApplyStatementTimeout(connection_, statementTimeout_);
+  // The alias's hosts are tried again in turn, each with its own deadline (libpq's reset
+  // would keep one deadline for them all, and a host gone silent would use it up), with the
+  // password that opened the link, so a standby promoted in the meantime serves without a
+  // new login.
+  PGconn* fresh = reconnect_();
+  PQfinish(connection_);
+  connection_ = fresh;
+  KeepNotices();
+}
+
+QByteArray PostgresLink::TimeLimited(const QByteArray& sql) const {
+  // Inside the user's transaction the limit set at its BEGIN still holds, and in an aborted
+  // one the SET would fail and take the user's ROLLBACK down with it.
+  const PGTransactionStatusType status = PQtransactionStatus(connection_);
+  if (statementTimeout <= 0 || status == PQTRANS_INTRANS || status == PQTRANS_INERROR) return sql;
+  return "SET LOCAL statement_timeout = " + QByteArray::number(statementTimeout * 1000) + ";\n" +
+         sql;
 }
 
 PgResult PostgresLink::RunForResult(const QByteArray& sql) {
@@ -81,7 +109,11 @@ std::int64_t PostgresLink::RunForEffect(const QByteArray& sql) {
       changed += std::atoll(PQcmdTuples(result.get()));
     }
   }
-  if (failure) RaisePostgresError(failure.get(), connection_);
+  failedState.clear();
+  if (failure) {
+    failedState = PQresultErrorField(failure.get(), PG_DIAG_SQLSTATE);
+    RaisePostgresError(failure.get(), connection_);
+  }
   return changed;
 }
 

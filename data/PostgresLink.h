@@ -5,6 +5,8 @@
 
 #include "data/PostgresResult.h"
 
+#include "data/Driver.h"
+
 #include <QByteArray>
 #include <QList>
 #include <functional>
@@ -14,9 +16,12 @@ namespace data {
 
 class PostgresLink {
  public:
-  // Takes over an open connection; the server's notices are dropped (nothing is logged).
-  // A reconnect sets `statementTimeout` again and gives up after `connectTimeout` seconds.
-  explicit PostgresLink(PGconn* connection, int statementTimeout = 0, int connectTimeout = 10);
+  // Opens a fresh connection to the alias's servers (each host with its own deadline), for a
+  // link whose server went away.
+  using Reconnect = std::function<PGconn*()>;
+  // Takes over an open connection. The server's warnings and notices are kept for
+  // TakeNotices; other messages (debug, log, info) are dropped.
+  PostgresLink(PGconn* connection, Reconnect reconnect);
   ~PostgresLink() { PQfinish(connection_); }
   PostgresLink(const PostgresLink&) = delete;
   PostgresLink& operator=(const PostgresLink&) = delete;
@@ -44,13 +49,28 @@ class PostgresLink {
   // rest of the result is read, with the link ready for the next statement.
   void StreamRows(const char* sql, const std::function<void(const PGresult* row)>& onRow);
 
+  // The user's statement text with the alias's statement time-out in front of it, as SET LOCAL:
+  // the limit holds in the statement's own transaction and nowhere else (through a pooler a
+  // session setting would stay with one server connection and cut other clients' statements).
+  // Unchanged when there is no limit, and inside a transaction.
+  QByteArray TimeLimited(const QByteArray& sql) const;
+
+  // The warnings and notices the server sent since the last call, oldest first.
+  QList<ServerNotice> TakeNotices();
+
   // Set while a cursor streams on this link.
   bool streaming = false;
+  // Seconds a statement of the user may run; 0 for no limit.
+  int statementTimeout = 0;
+  // SQLSTATE of the latest failure RunForEffect raised.
+  QByteArray failedState;
 
  private:
+  void KeepNotices();
+
   PGconn* connection_;
-  int statementTimeout_;
-  int connectTimeout_;
+  Reconnect reconnect_;
+  QList<ServerNotice> notices_;
 };
 
 bool IsCopy(ExecStatusType status);

@@ -4,18 +4,16 @@
 #include "data/PostgresCredentials.h"
 #include "data/PostgresInterrupt.h"
 #include "data/PostgresResult.h"
+#include "data/LongWork.h"
 
 #include <QByteArray>
-#include <algorithm>
+#include <QStringList>
 #include <new>
 #include <vector>
 
 namespace data {
 
 namespace {
-
-// libpq's own time-out for each host; a non-blocking connect has to keep it itself.
-constexpr int kConnectTimeoutSeconds = 10;
 
 // Keyword/value arrays for PQconnectStartParams; empty values are left out so libpq's own
 // defaults (socket, user name, .pgpass) apply.
@@ -26,8 +24,8 @@ class ConnectParams {
     keywords_.push_back(keyword);
     values_.push_back(value.toUtf8());
   }
-  // Connects without blocking in libpq, so Cancel can abandon the attempt; the time-out is
-  // libpq's per host, over every host of the alias.
+  // Connects without blocking in libpq, so Cancel can abandon the attempt; libpq leaves the
+  // deadline to such a caller.
   PGconn* Connect(int timeoutSeconds) const {
     std::vector<const char*> keywords(keywords_);
     std::vector<const char*> values;
@@ -53,74 +51,136 @@ class ConnectParams {
   std::vector<QByteArray> values_;
 };
 
+bool Cancelled() { return LongWork::Current() && LongWork::Current()->Cancelled(); }
+
+// Among several hosts, the one that kept quiet is named as libpq names the ones it refuses.
+QString SilentHostMessage(const PostgresHost& host, const QString& reason) {
+  return QString("connection to server \"%1\", port %2 failed: %3")
+      .arg(host.host, host.port, reason);
+}
+
+// prefer-standby takes a standby from anywhere in the list before any server: one pass for
+// each, as libpq walks its list twice.
+QStringList TargetPasses(const QString& target) {
+  if (target == "prefer-standby") return {QStringLiteral("standby"), QStringLiteral("any")};
+  return {target};
+}
+
 }  // namespace
 
 PostgresLogin::PostgresLogin(Alias alias, LoginPrompt prompt)
     : alias_(std::move(alias)), prompt_(std::move(prompt)) {}
 
-int PostgresLogin::ConnectTimeout() const {
-  const int hosts = static_cast<int>(alias_.Host.count(',')) + 1;
-  return kConnectTimeoutSeconds * std::max(hosts, 1);
-}
-
-PGconn* PostgresLogin::Attempt(const QString& user, const QString& password) const {
+PGconn* PostgresLogin::AttemptHost(const PostgresHost& host, const QString& target,
+                                   const QString& user, const QString& password) const {
   ConnectParams params;
-  params.Add("host", alias_.Host);
-  // Several hosts are tried in turn (with one port for all, or one each) until one is of the
-  // kind target_session_attrs asks for.
-  params.Add("port", alias_.Port > 0 ? alias_.PortText() : QString());
+  params.Add("host", host.host);
+  params.Add("port", host.port);
   params.Add("dbname", alias_.Database);
   params.Add("user", user);
   params.Add("password", password);
-  params.Add("target_session_attrs", alias_.TargetSessionAttrs);
+  params.Add("target_session_attrs", target);
   params.Add("sslmode", alias_.SSLMode.isEmpty() ? QStringLiteral("prefer") : alias_.SSLMode);
   params.Add("sslrootcert", alias_.SSLRootCert);
-  params.Add("connect_timeout", QString::number(kConnectTimeoutSeconds));
+  params.Add("connect_timeout", QString::number(alias_.ConnectTimeout));
   params.Add("keepalives", QStringLiteral("1"));
   params.Add("keepalives_idle", QStringLiteral("60"));
   params.Add("application_name", QStringLiteral("Brodex SQL query tool"));
   params.Add("client_encoding", QStringLiteral("UTF8"));
   // No "options" (server settings at start-up): a connection pooler such as PgBouncer refuses
   // a login that carries them, and binary values are decoded in either output form anyway.
-  // The statement time-out is SET on the new session instead.
-  PGconn* connection = params.Connect(ConnectTimeout());
-  if (PQstatus(connection) == CONNECTION_OK) {
-    try {
-      ApplyStatementTimeout(connection, alias_.StatementTimeout);
-    } catch (...) {
-      PQfinish(connection);
-      throw;
+  // The statement time-out goes with each statement instead.
+  return params.Connect(alias_.ConnectTimeout);
+}
+
+PGconn* PostgresLogin::Attempt(const QString& user, const QString& password, QString* failure,
+                               QList<qsizetype>* silent) const {
+  const QList<PostgresHost> hosts = PostgresHostsOf(alias_);
+  QStringList reasons;
+  PGconn* kept = nullptr;
+  const auto keep = [&kept](PGconn* refused) {
+    if (kept && PQconnectionNeedsPassword(kept)) return PQfinish(refused);
+    PQfinish(kept);
+    kept = refused;
+  };
+  for (const QString& target : TargetPasses(alias_.TargetSessionAttrs)) {
+    for (qsizetype i = 0; i < hosts.size(); ++i) {
+      if (silent->contains(i)) {
+        if (hosts.size() > 1) reasons << SilentHostMessage(hosts[i], QStringLiteral("no answer"));
+        continue;
+      }
+      PGconn* connection = nullptr;
+      try {
+        connection = AttemptHost(hosts[i], target, user, password);
+      } catch (const EDBEngineError& timedOut) {
+        if (Cancelled()) {
+          PQfinish(kept);
+          throw;
+        }
+        reasons << (hosts.size() > 1 ? SilentHostMessage(hosts[i], timedOut.Message)
+                                     : timedOut.Message);
+        *silent << i;
+        continue;
+      }
+      if (PQstatus(connection) == CONNECTION_OK) {
+        PQfinish(kept);
+        return connection;
+      }
+      reasons << PostgresConnectionMessage(connection);
+      keep(connection);
+      // As libpq does: a server that wants a password ends the walk, so the prompt comes
+      // before the other hosts are asked.
+      if (PQconnectionNeedsPassword(kept)) break;
     }
+    if (kept && PQconnectionNeedsPassword(kept)) break;
   }
-  return connection;
+  reasons.removeDuplicates();
+  *failure = reasons.join('\n');
+  if (!kept) {
+    // Every host was silent: there is no libpq failure to hand back, only the reasons.
+    throw EDBEngineError(*failure);
+  }
+  return kept;
 }
 
 PGconn* PostgresLogin::Connect() {
   const std::optional<PostgresCredential> remembered = PostgresCredentials::Find(alias_);
   const QString user = remembered ? remembered->user : alias_.User;
-  PGconn* connection = Attempt(user, remembered ? remembered->password : QString());
+  QString failure;
+  QList<qsizetype> silent;
+  PGconn* connection =
+      Attempt(user, remembered ? remembered->password : QString(), &failure, &silent);
   if (PQstatus(connection) == CONNECTION_OK) return connection;
-  if (remembered && PQconnectionUsedPassword(connection)) PostgresCredentials::Forget(alias_);
-  if (PQconnectionNeedsPassword(connection) && prompt_) return PromptAndRetry(connection);
-  const QString message = PostgresConnectionMessage(connection);
+  // A refused answer is forgotten so the prompt asks again. Connecting again without a prompt
+  // keeps it: a host of the wrong kind (a standby not yet promoted) also fails after the
+  // password was sent, and the answer is what the promoted server will want.
+  if (remembered && prompt_ && PQconnectionUsedPassword(connection))
+    PostgresCredentials::Forget(alias_);
+  if (PQconnectionNeedsPassword(connection) && prompt_) return PromptAndRetry(connection, silent);
   PQfinish(connection);
-  throw EDBEngineError(message);
+  throw EDBEngineError(failure);
 }
 
-PGconn* PostgresLogin::PromptAndRetry(PGconn* refused) {
+PGconn* PostgresLogin::PromptAndRetry(PGconn* refused, QList<qsizetype> silent) {
   PQfinish(refused);
   PostgresCredential answer{alias_.User, QString()};
   if (!prompt_(alias_.Name, answer.user, answer.password)) {
     throw EDatabaseError(QStringLiteral("Login cancelled"));
   }
-  PGconn* connection = Attempt(answer.user, answer.password);
+  QString failure;
+  PGconn* connection = nullptr;
+  try {
+    connection = Attempt(answer.user, answer.password, &failure, &silent);
+  } catch (...) {
+    answer.password.fill(QChar(0));
+    throw;
+  }
   if (PQstatus(connection) == CONNECTION_OK) {
     PostgresCredentials::Remember(alias_, answer);
   } else {
-    const QString message = PostgresConnectionMessage(connection);
     PQfinish(connection);
     answer.password.fill(QChar(0));
-    throw EDBEngineError(message);
+    throw EDBEngineError(failure);
   }
   answer.password.fill(QChar(0));
   return connection;

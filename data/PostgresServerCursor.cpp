@@ -38,7 +38,7 @@ void RollBack(PGconn* connection) {
 }  // namespace
 
 std::optional<PgResult> PostgresServerCursor::Declare(PostgresLink& link, const QByteArray& sql) {
-  link.RunForResult("BEGIN");
+  link.RunForResult(link.TimeLimited("BEGIN"));
   // Sent as one extended-protocol statement: text holding several statements is refused whole
   // instead of running its later statements.
   const QByteArray declare = "DECLARE brodex_cursor NO SCROLL CURSOR FOR " + sql;

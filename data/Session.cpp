@@ -87,6 +87,16 @@ QString Session::ServedBy(const QString& alias) const {
   return found == connections_.constEnd() ? QString() : (*found)->ServedBy();
 }
 
+QList<ServerNotice> Session::TakeNotices(const QString& alias) {
+  const auto found = connections_.constFind(alias.toLower());
+  return found == connections_.constEnd() ? QList<ServerNotice>() : (*found)->TakeNotices();
+}
+
+bool Session::InTransaction(const QString& alias) const {
+  const auto found = connections_.constFind(alias.toLower());
+  return found != connections_.constEnd() && (*found)->InTransaction();
+}
+
 void Session::CloseDatabases() { connections_.clear(); }
 
 }  // namespace data

@@ -29,6 +29,11 @@ class Session {
   // Where the alias's open connection last went ("host:port"); empty when it has no open
   // connection or its engine has no server. Never connects.
   QString ServedBy(const QString& alias) const;
+  // Warnings and notices of the alias's latest statement (Connection::TakeNotices); none when
+  // it has no open connection. Never connects.
+  QList<ServerNotice> TakeNotices(const QString& alias);
+  // True while the user's own transaction is open on the alias's connection. Never connects.
+  bool InTransaction(const QString& alias) const;
   // Closes every connection (disconnecting leaves none open).
   void CloseDatabases();
 

@@ -128,6 +128,8 @@ std::unique_ptr<Connection> ConnectSqlite(const Alias& alias) {
 
 void SqliteConnection::SetStatementTimeout(int seconds) { db_->SetStatementTimeout(seconds); }
 
+bool SqliteConnection::InTransaction() const { return sqlite3_get_autocommit(db_->Handle()) == 0; }
+
 SqliteConnection::SqliteConnection(const QString& path)
     : db_(std::make_shared<SqliteDatabase>(path)) {}
 

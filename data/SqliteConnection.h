@@ -21,6 +21,8 @@ class SqliteConnection : public Connection {
   std::unique_ptr<Cursor> OpenCursor(const QByteArray& sql) override;
   std::int64_t Execute(const QByteArray& sql) override;
   SqlDialect Dialect() override { return SqlDialect::Sqlite(); }
+  // SQLite leaves autocommit only inside a transaction the user began.
+  bool InTransaction() const override;
   // Seconds a user's statement may run before it is stopped (0: no limit).
   void SetStatementTimeout(int seconds);
 

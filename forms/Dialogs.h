@@ -20,7 +20,7 @@ struct PreviewOptions;
 
 namespace forms {
 
-enum class MsgIcon { Error, Information, Warning };
+enum class MsgIcon { Error, Information, Warning, Question };
 
 // Every member has an initialiser, so a brace list may stop after any of them.
 struct FileDialogOptions {
@@ -42,6 +42,11 @@ class DialogProvider {
   virtual ~DialogProvider() = default;
   // One OK button.
   virtual void MessageBox(const QString& caption, const QString& text, MsgIcon icon) = 0;
+  // A question answered by one of the buttons `answers` (at least two); the last one is the
+  // cancel answer, which Escape and the close box give too, and the default. Returns the index
+  // of the answer chosen.
+  virtual int Ask(const QString& caption, const QString& text, const QStringList& answers,
+                  MsgIcon icon) = 0;
   // Return false when cancelled; on success options.FileName holds the chosen file.
   virtual bool OpenFile(FileDialogOptions& options) = 0;
   virtual bool SaveFile(FileDialogOptions& options) = 0;

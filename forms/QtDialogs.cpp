@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -23,6 +24,8 @@ QMessageBox::Icon BoxIcon(MsgIcon icon) {
       return QMessageBox::Information;
     case MsgIcon::Warning:
       return QMessageBox::Warning;
+    case MsgIcon::Question:
+      return QMessageBox::Question;
   }
   return QMessageBox::NoIcon;
 }
@@ -90,6 +93,23 @@ void QtDialogs::MessageBox(const QString& caption, const QString& text, MsgIcon 
                   QApplication::activeWindow());
   box.setTextFormat(Qt::PlainText);
   box.exec();
+}
+
+int QtDialogs::Ask(const QString& caption, const QString& text, const QStringList& answers,
+                   MsgIcon icon) {
+  QMessageBox box(BoxIcon(icon), caption, DisplayLineBreaks(text), QMessageBox::NoButton,
+                  QApplication::activeWindow());
+  box.setTextFormat(Qt::PlainText);
+  QList<QAbstractButton*> buttons;
+  for (qsizetype i = 0; i < answers.size(); ++i) {
+    const bool cancel = i == answers.size() - 1;
+    buttons << box.addButton(answers[i], cancel ? QMessageBox::RejectRole : QMessageBox::AcceptRole);
+  }
+  box.setEscapeButton(buttons.last());
+  box.setDefaultButton(qobject_cast<QPushButton*>(buttons.last()));
+  box.exec();
+  const qsizetype chosen = buttons.indexOf(box.clickedButton());
+  return static_cast<int>(chosen < 0 ? answers.size() - 1 : chosen);
 }
 
 bool QtDialogs::OpenFile(FileDialogOptions& options) {

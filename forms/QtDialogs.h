@@ -12,6 +12,8 @@ namespace forms {
 class QtDialogs : public DialogProvider {
  public:
   void MessageBox(const QString& caption, const QString& text, MsgIcon icon) override;
+  int Ask(const QString& caption, const QString& text, const QStringList& answers,
+          MsgIcon icon) override;
   bool OpenFile(FileDialogOptions& options) override;
   bool SaveFile(FileDialogOptions& options) override;
   bool PrinterSetup(QPrinter& printer) override;

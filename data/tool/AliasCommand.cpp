@@ -24,11 +24,13 @@ const char* const kUsageText =
     "                                         add a SQLite alias (FILE must exist;\n"
     "                                         --create makes a new empty database there)\n"
     "  add NAME --driver postgresql --host H --port P --database D --user U [--sslmode M]\n"
-    "      [--target-session-attrs A] [--sslrootcert FILE]\n"
+    "      [--target-session-attrs A] [--sslrootcert FILE] [--connect-timeout SECONDS]\n"
     "                                         add a PostgreSQL alias (sslmode: prefer);\n"
     "                                         H and P may be comma lists (one port, or one\n"
     "                                         per host); A: read-write, read-only, primary,\n"
-    "                                         standby, prefer-standby or any\n"
+    "                                         standby, prefer-standby or any; a host that\n"
+    "                                         does not answer within the connect time-out\n"
+    "                                         (default 10) is left for the next one\n"
     "  add ... --statement-timeout SECONDS    either driver: a statement running longer is\n"
     "                                         ended with an error (default 0: no limit)\n"
     "  remove NAME                            remove an alias\n"
@@ -74,6 +76,9 @@ void AddClusterOptions(Alias& alias, const QHash<QString, QString>& options) {
     if (!targets.contains(alias.TargetSessionAttrs))
       throw UsageError("--target-session-attrs takes one of " + targets.join(", "));
   }
+  if (options.contains("connect-timeout") &&
+      !ParseConnectTimeout(options.value("connect-timeout"), &alias.ConnectTimeout))
+    throw UsageError("--connect-timeout takes a number of seconds from 1 to 3600");
   // Stored absolute, as a SQLite path is.
   if (options.contains("sslrootcert"))
     alias.SSLRootCert = AbsoluteFileName(options.value("sslrootcert"));
@@ -81,13 +86,14 @@ void AddClusterOptions(Alias& alias, const QHash<QString, QString>& options) {
 
 Alias AliasFromOptions(const QString& name, const QStringList& rest) {
   const auto options = Options(rest, {"driver", "path", "host", "port", "database", "user", "sslmode",
-                                      "target-session-attrs", "sslrootcert", "statement-timeout"});
+                                      "target-session-attrs", "sslrootcert", "connect-timeout",
+                                      "statement-timeout"});
   Alias alias;
   alias.Name = name;
   alias.Driver = Required(options, "driver").toUpper();
   if (alias.Driver == "SQLITE") {
     for (const char* key : {"host", "port", "database", "user", "sslmode", "target-session-attrs",
-                            "sslrootcert"})
+                            "sslrootcert", "connect-timeout"})
       if (options.contains(key)) throw UsageError(QString("--%1 is not an option of sqlite").arg(key));
     // Stored absolute: the program does not run from the folder the tool ran in.
     alias.Path = AbsoluteFileName(Required(options, "path"));
@@ -144,6 +150,8 @@ int List(QTextStream& out) {
     if (!alias.TargetSessionAttrs.isEmpty())
       out << " target_session_attrs=" << alias.TargetSessionAttrs;
     if (!alias.SSLRootCert.isEmpty()) out << " sslrootcert=" << alias.SSLRootCert;
+    if (alias.ConnectTimeout != Alias().ConnectTimeout)
+      out << " connect_timeout=" << alias.ConnectTimeout << "s";
     if (alias.StatementTimeout > 0) out << " statement_timeout=" << alias.StatementTimeout << "s";
     out << "\n";
   }

@@ -337,5 +337,32 @@ TEST(AliasRegistryParse, StatementTimeoutRoundTripsForBothDriversAndBadValuesAre
   }
 }
 
+TEST(AliasRegistryParse, ConnectTimeoutRoundTripsAndOnlyAChangedOneIsWritten) {
+  Alias pg;
+  pg.Name = "Pg";
+  pg.Driver = "POSTGRESQL";
+  pg.Host = "a,b";
+  pg.Database = "d";
+  pg.User = "u";
+  Alias quick = pg;
+  quick.Name = "Quick";
+  quick.ConnectTimeout = 2;
+  const QByteArray text = AliasRegistry::Format({pg, quick});
+  EXPECT_EQ(text.count("ConnectTimeout="), 1) << text.toStdString();
+  const QList<Alias> back = AliasRegistry::Parse(text, "f.ini");
+  ASSERT_EQ(back.size(), 2);
+  EXPECT_EQ(back[0].ConnectTimeout, 10);
+  EXPECT_EQ(back[1].ConnectTimeout, 2);
+  for (const char* value : {"0", "-3", "ten", "3601", ""}) {
+    try {
+      AliasRegistry::Parse(QByteArray("[A]\nDriver=POSTGRESQL\nConnectTimeout=") + value + "\n",
+                           "f.ini");
+      ADD_FAILURE() << "accepted '" << value << "'";
+    } catch (const EDatabaseError& e) {
+      EXPECT_TRUE(e.Message.contains("connect time-out")) << e.Message.toStdString();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace data

@@ -81,6 +81,13 @@ TEST_F(AliasToolTest, CommandsInTurn) {
       {QStringList{"add", "Slow pg"} + pg + QStringList{"--statement-timeout", "90"}, 0, "added"},
       {{"list"}, 0, "mine.sqlite statement_timeout=15s"},
       {{"list"}, 0, "sslmode=prefer statement_timeout=90s"},
+      {QStringList{"add", "Quick"} + pg + QStringList{"--connect-timeout", "0"}, 2,
+       "--connect-timeout takes a number of seconds from 1 to 3600"},
+      {{"add", "Quick", "--driver", "sqlite", "--path", "$DIR/mine.sqlite", "--connect-timeout",
+        "3"},
+       2, "--connect-timeout is not an option of sqlite"},
+      {QStringList{"add", "Quick"} + pg + QStringList{"--connect-timeout", "3"}, 0, "added"},
+      {{"list"}, 0, "sslmode=prefer connect_timeout=3s"},
   };
   for (const ToolCase& c : cases) Run(c);
 }

@@ -186,10 +186,13 @@ TEST_F(PostgresLoginTest, LibpqMessagesKeepTheirLines) {
   ASSERT_EQ(kill(backend, SIGKILL), 0);
   QString message;
   message = testsupport::MessageThrownBy<EDBEngineError>([&] { connection->Execute("SELECT 1"); });
+  // The transaction's fate follows on a line of its own.
   EXPECT_EQ(message,
             "server closed the connection unexpectedly\n"
             "This probably means the server terminated abnormally\n"
-            "before or while processing the request.");
+            "before or while processing the request.\n"
+            "The connection was lost: the open transaction was rolled back by the server, and"
+            " statements now run in autocommit.");
 }
 
 }  // namespace

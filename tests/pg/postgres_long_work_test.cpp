@@ -7,6 +7,7 @@
 #include "EngineFixture.h"
 #include "PgTestServer.h"
 #include "support/ScriptedWait.h"
+#include "support/SilentServer.h"
 
 #include "data/AliasRegistry.h"
 #include "data/Exceptions.h"
@@ -16,10 +17,7 @@
 #include "data/TTable.h"
 
 #include <QFile>
-#include <arpa/inet.h>
 #include <csignal>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 using namespace data;
@@ -221,49 +219,22 @@ TEST_F(PostgresLongWorkTest, CancelPressedAgainGivesUpOnABackendThatStoppedAnswe
   EXPECT_EQ(ValueOf("SELECT count(*) FROM t"), "3");
 }
 
-// Accepts connections and never says a word: the kernel completes each connection into the
-// listening socket's backlog, and nothing ever reads or writes on it.
-class SilentServer {
- public:
-  SilentServer() {
-    socket_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    EXPECT_EQ(::bind(socket_, reinterpret_cast<sockaddr*>(&address), length), 0);
-    EXPECT_EQ(::listen(socket_, 8), 0);
-    EXPECT_EQ(::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length), 0);
-    port_ = ntohs(address.sin_port);
-  }
-  ~SilentServer() { ::close(socket_); }
-
-  Alias AliasFor(const QString& name) const {
-    Alias alias;
-    alias.Name = name;
-    alias.Driver = "POSTGRESQL";
-    alias.Host = "127.0.0.1";
-    alias.Port = port_;
-    alias.Database = "quiet";
-    alias.User = "nobody";
-    return alias;
-  }
-  // Connections that reached the server so far (taken off the backlog, closed unanswered).
-  int Accepted() {
-    int count = 0;
-    for (int client; (client = ::accept4(socket_, nullptr, nullptr, SOCK_CLOEXEC)) >= 0; ++count)
-      ::close(client);
-    return count;
-  }
-
- private:
-  int socket_ = -1;
-  int port_ = 0;
-};
+// The silent listener under an alias of its own.
+Alias SilentAlias(const testsupport::SilentServer& server, const QString& name) {
+  Alias alias;
+  alias.Name = name;
+  alias.Driver = "POSTGRESQL";
+  alias.Host = "127.0.0.1";
+  alias.Port = server.Port();
+  alias.Database = "quiet";
+  alias.User = "nobody";
+  return alias;
+}
 
 TEST_F(PostgresLongWorkTest, SilentServerIsAbandonedOnCancelAndAtTheConnectTimeout) {
-  SilentServer silent;
-  WriteRegistry({silent.AliasFor("Quiet")});
+  testsupport::SilentServer silent;
+  ASSERT_TRUE(silent.Listening());
+  WriteRegistry({SilentAlias(silent, "Quiet")});
   for (const bool cancel : {true, false}) {
     SCOPED_TRACE(cancel ? "cancelled" : "timed out");
     ScriptedWaitBox box(cancel ? 0 : -1);

@@ -13,6 +13,13 @@ void RecordingDialogs::MessageBox(const QString& caption, const QString& text, M
   Boxes.append({caption, text, icon});
 }
 
+int RecordingDialogs::Ask(const QString& caption, const QString& text, const QStringList& answers,
+                          MsgIcon) {
+  Questions.append({caption, text, answers});
+  return QuestionAnswers.isEmpty() ? static_cast<int>(answers.size() - 1)
+                                   : QuestionAnswers.takeFirst();
+}
+
 bool RecordingDialogs::OpenFile(FileDialogOptions& options) {
   OpenRequests.append(options);
   return AnswerFile(options);

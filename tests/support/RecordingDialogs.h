@@ -35,6 +35,16 @@ class RecordingDialogs : public DialogProvider {
 
   // Every message box, in the order shown.
   QList<Box> Boxes;
+  struct Question {
+    QString Caption;
+    QString Text;
+    QStringList Answers;
+  };
+  // Every question asked, in order.
+  QList<Question> Questions;
+  // The answer given to each question (an index into its answers); none left: the cancel
+  // answer.
+  QList<int> QuestionAnswers;
   // The options each file dialog was opened with (FileName as offered).
   QList<FileDialogOptions> OpenRequests;
   QList<FileDialogOptions> SaveRequests;
@@ -52,6 +62,8 @@ class RecordingDialogs : public DialogProvider {
   QList<std::optional<int>> HistoryAnswers;
 
   void MessageBox(const QString& caption, const QString& text, MsgIcon icon) override;
+  int Ask(const QString& caption, const QString& text, const QStringList& answers,
+          MsgIcon icon) override;
   bool OpenFile(FileDialogOptions& options) override;
   bool SaveFile(FileDialogOptions& options) override;
   bool PrinterSetup(QPrinter& printer) override;

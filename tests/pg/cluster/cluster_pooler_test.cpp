@@ -7,6 +7,8 @@
 
 #include "data/PostgresDriver.h"
 
+#include <libpq-fe.h>
+
 namespace {
 
 using namespace clustertest;
@@ -143,6 +145,41 @@ TEST_F(Pooler, BinaryValuesInTheServersEscapeOutputForm) {
     EXPECT_EQ(rows.Value(0, 0).toByteArray().toHex(), "00005c017f80ff6127225c5c783030") << sql;
   }
   OnPrimary(Cluster(), QString("ALTER DATABASE %1 RESET bytea_output").arg(database).toUtf8());
+}
+
+// The alias's statement time-out goes with each statement of the program, inside its own
+// transaction: every server connection of the pool cuts the program's statements, and a plain
+// client of the same pool keeps the server's default on every one of them.
+TEST_F(Pooler, StatementTimeOutCutsTheProgramsStatementsAndNoOneElses) {
+  data::Alias alias = ClusterAlias(Cluster(), "limited", Cluster().host,
+                                   QString::number(Cluster().poolerPort), database);
+  alias.StatementTimeout = 1;
+  auto limited = data::ConnectPostgres(alias, PasswordPrompt(Cluster()));
+  const std::string cut = "canceling statement due to statement timeout";
+  for (int round = 0; round < 3; ++round) {
+    EXPECT_EQ(Failure([&] { limited->Execute("SELECT pg_sleep(3)"); }), cut) << round;
+    // The server cursor, and a text of several statements that streams.
+    EXPECT_EQ(Failure([&] { Scalar(*limited, "SELECT pg_sleep(3)"); }), cut) << round;
+    EXPECT_EQ(Failure([&] { Scalar(*limited, "DO $$BEGIN END$$; SELECT pg_sleep(3)"); }), cut)
+        << round;
+    EXPECT_EQ(Scalar(*limited, "SELECT 7"), "7");
+  }
+  // VACUUM refuses a transaction block; it runs, without the limit.
+  EXPECT_EQ(Failure([&] { limited->Execute("VACUUM pooled"); }), "succeeded");
+
+  const QByteArray port = QByteArray::number(Cluster().poolerPort), user = Cluster().user.toUtf8(),
+                   password = Cluster().password.toUtf8(), db = database.toUtf8();
+  const char* keywords[] = {"host", "port", "dbname", "user", "password", "sslmode", nullptr};
+  const char* values[] = {"127.0.0.1", port.constData(), db.constData(), user.constData(),
+                          password.constData(), "disable", nullptr};
+  PGconn* plain = PQconnectdbParams(keywords, values, 0);
+  ASSERT_EQ(PQstatus(plain), CONNECTION_OK) << PQerrorMessage(plain);
+  for (int round = 0; round < 10; ++round) {
+    PGresult* shown = PQexec(plain, "SHOW statement_timeout");
+    EXPECT_STREQ(PQgetvalue(shown, 0, 0), "0") << round;
+    PQclear(shown);
+  }
+  PQfinish(plain);
 }
 
 }  // namespace
