@@ -55,6 +55,9 @@ class Cursor {
   virtual bool Fetch(RowStore& into, int maxRows) = 0;
   // Ends the result quickly: a half-read result is cancelled, never drained.
   virtual void Close() = 0;
+  // True when Close talks to a server that may be slow to answer (a half-read result on a
+  // server): the data set then closes it as long work, with the wait box and Cancel.
+  virtual bool CloseTalksToServer() const { return false; }
 };
 
 // Answers the engine's login prompt. Returns false when the user cancels.

@@ -34,7 +34,10 @@ class WaitingScope {
 
 }  // namespace
 
-LongWork::LongWork(QString what) : what_(std::move(what)) { clock_.start(); }
+LongWork::LongWork(QString what, std::function<void()> publish)
+    : what_(std::move(what)), publish_(std::move(publish)) {
+  clock_.start();
+}
 
 LongWork* LongWork::Current() { return currentWork; }
 
@@ -66,12 +69,13 @@ InterruptHook::~InterruptHook() {
   if (work_) work_->Detach(this);
 }
 
-void RunLongWork(const QString& what, const std::function<void()>& work) {
+void RunLongWork(const QString& what, const std::function<void()>& work,
+                 const std::function<void()>& publish) {
   if (currentWork) {
     work();
     return;
   }
-  LongWork longWork(what);
+  LongWork longWork(what, publish);
   const auto job = [&] {
     CurrentWorkScope scope(&longWork);
     work();

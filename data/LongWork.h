@@ -20,9 +20,15 @@ namespace data {
 
 class InterruptHook;
 
+// Thread rules: the window thread makes a piece of work and waits for it; the worker runs it.
+// What() and the clock never change; Rows, Cancel and waitingForUser are safe from any thread;
+// Publish runs on the window thread only.
 class LongWork {
  public:
-  explicit LongWork(QString what);
+  // `publish` (may be empty) runs on the window thread while it waits, a few times a second
+  // once the wait box shows: what the work has finished so far becomes visible there (the
+  // rows read so far appear in the grid).
+  explicit LongWork(QString what, std::function<void()> publish = {});
   LongWork(const LongWork&) = delete;
   LongWork& operator=(const LongWork&) = delete;
 
@@ -42,16 +48,23 @@ class LongWork {
   // box does not show over that dialog.
   std::atomic<bool> waitingForUser{false};
 
+  // REQUIRES: the window thread, while it waits for this work.
+  void Publish() const {
+    if (publish_) publish_();
+  }
+
   // The work running on this thread, or null.
   static LongWork* Current();
 
  private:
   friend class InterruptHook;
-  friend void RunLongWork(const QString&, const std::function<void()>&);
+  friend void RunLongWork(const QString&, const std::function<void()>&,
+                          const std::function<void()>&);
   void Attach(InterruptHook* hook);
   void Detach(InterruptHook* hook);
 
   const QString what_;
+  const std::function<void()> publish_;
   QElapsedTimer clock_;
   std::atomic<std::int64_t> rows_{-1};
   std::atomic<bool> cancelled_{false};
@@ -76,11 +89,14 @@ class InterruptHook {
 };
 
 // Runs `work` as one piece of long work named `what`, through the installed runner; inside
-// another piece of long work it simply runs. Failures of `work` reach the caller.
-void RunLongWork(const QString& what, const std::function<void()>& work);
+// another piece of long work it simply runs. Failures of `work` reach the caller. `publish`
+// runs on the calling (window) thread while it waits, see LongWork.
+void RunLongWork(const QString& what, const std::function<void()>& work,
+                 const std::function<void()>& publish = {});
 
-// True on the window thread while it waits for a piece of long work: the data sets are then
-// in the worker's hands, and views must not read them.
+// True on the window thread while it waits for a piece of long work: the worker has the
+// engine, so nothing may start engine work now (views read only what data sets publish, see
+// TDataSet's thread contract).
 bool LongWorkInProgress();
 
 // Runs `call` on the window thread and waits for it (the login prompt asked from a worker).

@@ -8,6 +8,7 @@
 #include "data/PostgresServerCursor.h"
 #include "data/PostgresStatements.h"
 #include "data/PostgresStructureStream.h"
+#include "data/TransactionStatements.h"
 
 namespace data {
 
@@ -164,8 +165,9 @@ SqlDialect PostgresConnection::Dialect() {
 
 // Nothing of the text runs unless its last statement yields a result set: the server describes
 // that statement first. A text of one statement is described whole. In a longer text the last
-// statement alone is described; when the server cannot prepare it before the earlier ones have
-// run (it reads a table they create, or the search path they set), see OpenAfterEarlier.
+// statement alone is described, and when the server cannot prepare it before the earlier ones
+// have run (it reads a table they create, or the search path they set), it is described after
+// them; either way the earlier statements run as one piece with it, see OpenAfterEarlier.
 std::unique_ptr<Cursor> PostgresConnection::OpenCursor(const QByteArray& sql) {
   const std::shared_ptr<PostgresLink> link = IdleLink(Use::Statement);
   return UserStatement(link, [&] { return OpenOnIdleLink(link, sql); });
@@ -173,66 +175,104 @@ std::unique_ptr<Cursor> PostgresConnection::OpenCursor(const QByteArray& sql) {
 
 std::unique_ptr<Cursor> PostgresConnection::OpenOnIdleLink(
     const std::shared_ptr<PostgresLink>& link, const QByteArray& sql) {
-  const StatementDescription whole = DescribeStatement(*link, sql);
-  if (whole.prepared) return whole.columns > 0 ? OpenOnLink(link, sql) : nullptr;
   const QString text = QString::fromUtf8(sql);
-  const QList<StatementSpan> statements = SplitPostgresStatements(text);
-  if (statements.size() < 2) throw EDBEngineError(whole.failure);
+  QList<StatementSpan> statements = SplitPostgresStatements(text);
+  RefuseTransactionStatementsBeforeLast(text, statements);
+  if (statements.size() < 2) {
+    const StatementDescription whole = DescribeStatement(*link, sql);
+    if (!whole.prepared) throw EDBEngineError(whole.failure);
+    return whole.columns > 0 ? OpenOnLink(link, sql) : nullptr;
+  }
   const StatementSpan lastSpan = statements.last();
   const QByteArray last = text.mid(lastSpan.start, lastSpan.end - lastSpan.start).toUtf8();
   const StatementDescription alone = DescribeStatement(*link, last);
-  if (alone.prepared) return alone.columns > 0 ? OpenOnLink(link, sql) : nullptr;
-  return OpenAfterEarlier(link, text.left(lastSpan.start).toUtf8(), last);
+  if (alone.prepared && alone.columns == 0) return nullptr;
+  return OpenAfterEarlier(link, text.left(lastSpan.start).toUtf8(), last, alone.prepared);
 }
 
-// The earlier statements run inside a transaction (a savepoint within the user's own) before
-// the last one is described. When it yields no result set, or anything fails on the way, the
-// transaction is rolled back: an Open that fails leaves the database as it was. Otherwise the
-// earlier statements are committed and the last one opens as a text of its own.
+void PostgresConnection::RefuseTransactionStatementsBeforeLast(
+    const QString& text, const QList<StatementSpan>& statements) {
+  QList<QStringView> earlier;
+  for (qsizetype i = 0; i + 1 < statements.size(); ++i)
+    earlier.append(QStringView(text).mid(statements[i].start, statements[i].end - statements[i].start));
+  RefuseTransactionStatements(earlier, SqlDialect::Postgres());
+}
+
+// The earlier statements run inside a transaction of the Open's own (a savepoint within the
+// user's transaction), and the last one is declared as a cursor in it and its first rows read.
+// When the last yields no result set, or anything fails on the way, all of it is rolled back:
+// an Open that fails leaves the database as it was. Otherwise the cursor carries the
+// transaction on and commits it when the result ends (within the user's transaction the
+// savepoint is released at once). A last statement that cannot be a cursor streams on its own
+// after the earlier ones are committed.
 std::unique_ptr<Cursor> PostgresConnection::OpenAfterEarlier(
-    const std::shared_ptr<PostgresLink>& link, const QByteArray& earlier, const QByteArray& last) {
+    const std::shared_ptr<PostgresLink>& link, const QByteArray& earlier, const QByteArray& last,
+    bool described) {
   PGconn* handle = link->Handle();
-  const bool savepoint = InTransactionBlock(handle);
-  const auto undo = [handle, savepoint] {
-    PgResult(PQexec(handle, savepoint ? "ROLLBACK TO SAVEPOINT brodex_open;"
-                                        " RELEASE SAVEPOINT brodex_open"
-                                      : "ROLLBACK"));
+  const bool own = !InTransactionBlock(handle);
+  const auto undo = [handle, own] {
+    if (PQstatus(handle) != CONNECTION_OK) return;
+    PgResult(PQexec(handle, own ? "ROLLBACK"
+                                : "ROLLBACK TO SAVEPOINT brodex_open;"
+                                  " RELEASE SAVEPOINT brodex_open"));
   };
-  link->RunForResult(link->TimeLimited(savepoint ? "SAVEPOINT brodex_open" : "BEGIN"));
+  link->RunForResult(link->TimeLimited(own ? "BEGIN" : "SAVEPOINT brodex_open"));
   try {
     link->RunForEffect(earlier);
-    const StatementDescription described = DescribeStatement(*link, last);
-    if (!described.prepared) throw EDBEngineError(described.failure);
-    if (described.columns == 0) {
-      undo();
-      return nullptr;
+    if (!described) {
+      const StatementDescription description = DescribeStatement(*link, last);
+      if (!description.prepared) throw EDBEngineError(description.failure);
+      if (description.columns == 0) {
+        undo();
+        return nullptr;
+      }
     }
-    link->RunForResult(savepoint ? "RELEASE SAVEPOINT brodex_open" : "COMMIT");
+    if (std::unique_ptr<Cursor> cursor = DeclareInTransaction(link, last, own)) {
+      if (!own) link->RunForResult("RELEASE SAVEPOINT brodex_open");
+      return cursor;
+    }
+    link->RunForResult(own ? "COMMIT" : "RELEASE SAVEPOINT brodex_open");
   } catch (...) {
     undo();
     throw;
   }
-  return OpenOnLink(link, last);
+  return OpenStreaming(link, last);
 }
 
 std::unique_ptr<Cursor> PostgresConnection::OpenOnLink(const std::shared_ptr<PostgresLink>& link,
                                                        const QByteArray& sql) {
-  // A cursor's own transaction cannot start inside the user's: there the rows stream instead.
-  if (!InTransactionBlock(link->Handle())) {
-    if (std::optional<PgResult> first = PostgresServerCursor::Declare(*link, sql)) {
-      link->streaming = true;
-      Columns columns;
-      try {
-        columns = ReadColumns(first->get());
-      } catch (...) {
-        PostgresServerCursor(link, {}, {}, std::move(*first)).Close();
-        throw;
-      }
-      return std::make_unique<PostgresServerCursor>(link, std::move(columns.fields),
-                                                    std::move(columns.binary), std::move(*first));
-    }
+  // Inside the user's transaction block the cursor is declared there, and closing it ends
+  // the read without ending the transaction.
+  if (InTransactionBlock(link->Handle())) {
+    if (std::unique_ptr<Cursor> cursor = DeclareInTransaction(link, sql, false)) return cursor;
+    return OpenStreaming(link, sql);
   }
+  if (std::optional<PgResult> first = PostgresServerCursor::Declare(*link, sql))
+    return MakeServerCursor(link, std::move(*first), true);
   return OpenStreaming(link, sql);
+}
+
+// Null when the statement cannot be a cursor; the transaction then goes on as before it.
+std::unique_ptr<Cursor> PostgresConnection::DeclareInTransaction(
+    const std::shared_ptr<PostgresLink>& link, const QByteArray& sql, bool ownTransaction) {
+  std::optional<PgResult> first = PostgresServerCursor::DeclareWithin(*link, sql);
+  if (!first) return nullptr;
+  return MakeServerCursor(link, std::move(*first), ownTransaction);
+}
+
+std::unique_ptr<Cursor> PostgresConnection::MakeServerCursor(
+    const std::shared_ptr<PostgresLink>& link, PgResult first, bool ownTransaction) {
+  link->streaming = true;
+  Columns columns;
+  try {
+    columns = ReadColumns(first.get());
+  } catch (...) {
+    PostgresServerCursor(link, {}, {}, std::move(first), ownTransaction).Close();
+    throw;
+  }
+  return std::make_unique<PostgresServerCursor>(link, std::move(columns.fields),
+                                                std::move(columns.binary), std::move(first),
+                                                ownTransaction);
 }
 
 std::unique_ptr<Cursor> PostgresConnection::OpenStreaming(const std::shared_ptr<PostgresLink>& link,

@@ -9,6 +9,7 @@
 #include "data/Driver.h"
 #include "data/PostgresLink.h"
 #include "data/PostgresLogin.h"
+#include "data/PostgresStatements.h"
 #include "data/PostgresTypes.h"
 
 #include <QHash>
@@ -47,10 +48,21 @@ class PostgresConnection : public Connection {
   };
   std::unique_ptr<Cursor> OpenOnIdleLink(const std::shared_ptr<PostgresLink>& link,
                                          const QByteArray& sql);
+  // Raises EDatabaseError when a statement before the text's last begins, ends or marks a
+  // transaction (see TransactionStatements.h).
+  static void RefuseTransactionStatementsBeforeLast(const QString& text,
+                                                    const QList<StatementSpan>& statements);
+  // `described`: the last statement was prepared and yields a result set.
   std::unique_ptr<Cursor> OpenAfterEarlier(const std::shared_ptr<PostgresLink>& link,
-                                           const QByteArray& earlier, const QByteArray& last);
+                                           const QByteArray& earlier, const QByteArray& last,
+                                           bool described);
   std::unique_ptr<Cursor> OpenOnLink(const std::shared_ptr<PostgresLink>& link,
                                      const QByteArray& sql);
+  // REQUIRES: the link is in a transaction block.
+  std::unique_ptr<Cursor> DeclareInTransaction(const std::shared_ptr<PostgresLink>& link,
+                                               const QByteArray& sql, bool ownTransaction);
+  std::unique_ptr<Cursor> MakeServerCursor(const std::shared_ptr<PostgresLink>& link,
+                                           PgResult first, bool ownTransaction);
   std::unique_ptr<Cursor> OpenStreaming(const std::shared_ptr<PostgresLink>& link,
                                         const QByteArray& sql);
   // Runs one statement of the user on `link`: notices of earlier work are dropped first, and a

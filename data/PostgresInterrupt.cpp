@@ -8,6 +8,7 @@
 
 #include <QDeadlineTimer>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -51,7 +52,8 @@ std::function<void()> CancelRequest(PGconn* connection,
                                     const std::shared_ptr<PostgresCancelHook::Request>& request) {
   std::shared_ptr<PGcancel> cancel(PQgetCancel(connection), PQfreeCancel);
   const int socket = PQsocket(connection);
-  auto presses = std::make_shared<int>(0);  // runs under the work's lock: one press at a time
+  // A press comes from Cancel (under the work's lock) or from SendNow on the worker.
+  auto presses = std::make_shared<std::atomic<int>>(0);
   return [cancel, socket, presses, request] {
     if ((*presses)++ > 0) {
       if (socket >= 0) ::shutdown(socket, SHUT_RDWR);
@@ -103,8 +105,13 @@ PostgresCancelHook::PostgresCancelHook(PGconn* connection)
     if (LongWork::Current() && LongWork::Current()->Cancelled()) throw EDBEngineError(cancelled);
     return;
   }
-  hook_.emplace(CancelRequest(connection, request_), cancelled);
+  press_ = CancelRequest(connection, request_);
+  hook_.emplace(press_, cancelled);
   hookedConnections.push_back(connection);
+}
+
+void PostgresCancelHook::SendNow() {
+  if (press_) press_();
 }
 
 PostgresCancelHook::~PostgresCancelHook() {

@@ -27,11 +27,17 @@ class PostgresCancelHook {
   PostgresCancelHook(const PostgresCancelHook&) = delete;
   PostgresCancelHook& operator=(const PostgresCancelHook&) = delete;
 
+  // Sends the cancel request now, as Cancel would: closing a half-read result ends its
+  // statement this way without waiting for the request's own connection. Cancel pressed
+  // after it gives the link up. Does nothing under an outer hook of the same connection.
+  void SendNow();
+
   struct Request;
 
  private:
   PGconn* connection_;
   std::shared_ptr<Request> request_;
+  std::function<void()> press_;        // what Cancel runs; empty under an outer hook
   std::optional<InterruptHook> hook_;  // none when an outer hook covers the connection
 };
 

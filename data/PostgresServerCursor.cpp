@@ -3,6 +3,8 @@
 #include "data/Exceptions.h"
 #include "data/PostgresInterrupt.h"
 
+#include <sys/socket.h>
+
 namespace data {
 
 namespace {
@@ -35,13 +37,29 @@ void RollBack(PGconn* connection) {
   if (PQstatus(connection) == CONNECTION_OK) PgResult(PQexec(connection, "ROLLBACK"));
 }
 
+QByteArray DeclareText(const QByteArray& sql) {
+  return "DECLARE brodex_cursor NO SCROLL CURSOR FOR " + sql;
+}
+
+// Sent as one extended-protocol statement: text holding several statements is refused whole
+// instead of running its later statements.
+PgResult SendDeclare(PostgresLink& link, const QByteArray& sql) {
+  const QByteArray declare = DeclareText(sql);
+  return PgResult(PQexecParams(link.Handle(), declare.constData(), 0, nullptr, nullptr, nullptr,
+                               nullptr, 0));
+}
+
+// The server refused the statement as a cursor's query (INSERT ... RETURNING, SHOW, EXPLAIN,
+// a data-changing WITH) rather than failing to run it.
+bool CannotBeCursor(const PGresult* declared) {
+  const char* state = PQresultErrorField(declared, PG_DIAG_SQLSTATE);
+  return state != nullptr && (qstrcmp(state, "42601") == 0 || qstrcmp(state, "0A000") == 0);
+}
+
 }  // namespace
 
 std::optional<PgResult> PostgresServerCursor::Declare(PostgresLink& link, const QByteArray& sql) {
   link.RunForResult(link.TimeLimited("BEGIN"));
-  // Sent as one extended-protocol statement: text holding several statements is refused whole
-  // instead of running its later statements.
-  const QByteArray declare = "DECLARE brodex_cursor NO SCROLL CURSOR FOR " + sql;
   std::optional<PostgresCancelHook> cancel;
   try {
     cancel.emplace(link.Handle());
@@ -49,8 +67,7 @@ std::optional<PgResult> PostgresServerCursor::Declare(PostgresLink& link, const 
     RollBack(link.Handle());
     throw;
   }
-  PgResult declared(PQexecParams(link.Handle(), declare.constData(), 0, nullptr, nullptr,
-                                 nullptr, nullptr, 0));
+  PgResult declared = SendDeclare(link, sql);
   if (PQresultStatus(declared.get()) != PGRES_COMMAND_OK) {
     RollBack(link.Handle());
     return std::nullopt;
@@ -63,13 +80,44 @@ std::optional<PgResult> PostgresServerCursor::Declare(PostgresLink& link, const 
   }
 }
 
+// Under a savepoint: a statement refused as a cursor, or one failing in its first rows, would
+// otherwise abort the transaction it runs in.
+std::optional<PgResult> PostgresServerCursor::DeclareWithin(PostgresLink& link,
+                                                            const QByteArray& sql) {
+  link.RunForResult("SAVEPOINT brodex_cursor");
+  const PostgresCancelHook cancel(link.Handle());
+  const auto undo = [&link] {
+    if (PQstatus(link.Handle()) == CONNECTION_OK) {
+      PgResult(PQexec(link.Handle(),
+                      "ROLLBACK TO SAVEPOINT brodex_cursor; RELEASE SAVEPOINT brodex_cursor"));
+    }
+  };
+  PgResult declared = SendDeclare(link, sql);
+  if (PQresultStatus(declared.get()) != PGRES_COMMAND_OK) {
+    const bool cannot = CannotBeCursor(declared.get());
+    const QString message = PostgresResultMessage(declared.get(), link.Handle());
+    undo();
+    if (cannot) return std::nullopt;
+    throw EDBEngineError(message);
+  }
+  try {
+    PgResult first = FetchRows(link, kFirstFetchRows);
+    link.RunForResult("RELEASE SAVEPOINT brodex_cursor");
+    return first;
+  } catch (const EDBEngineError&) {
+    undo();
+    throw;
+  }
+}
+
 PostgresServerCursor::PostgresServerCursor(std::shared_ptr<PostgresLink> link,
                                            QList<FieldDef> columns, QVector<bool> binaryColumns,
-                                           PgResult firstBatch)
+                                           PgResult firstBatch, bool ownTransaction)
     : link_(std::move(link)),
       columns_(std::move(columns)),
       copier_(std::move(binaryColumns)),
-      batch_(std::move(firstBatch)) {
+      batch_(std::move(firstBatch)),
+      ownTransaction_(ownTransaction) {
   link_->streaming = true;
   lastBatch_ = PQntuples(batch_.get()) < kFirstFetchRows;
 }
@@ -101,7 +149,11 @@ bool PostgresServerCursor::Fetch(RowStore& into, int maxRows) {
     }
   }
   const bool more = BatchLeft() || !lastBatch_;
-  if (!more && link_) EndTransaction("COMMIT");
+  if (!more && link_) {
+    // The earlier statements of the text commit here, and a deferred check may refuse them.
+    const QString failure = End(false);
+    if (!failure.isEmpty()) throw EDBEngineError(failure);
+  }
   return more;
 }
 
@@ -143,7 +195,7 @@ void PostgresServerCursor::ReadBatch() {
   } catch (const EDBEngineError&) {
     // A failing row, a terminated backend, a lost server.
     lastBatch_ = true;
-    EndTransaction("ROLLBACK");
+    End(true);
     throw;
   }
   lastBatch_ = PQntuples(batch_.get()) < kFetchRows;
@@ -155,20 +207,40 @@ void PostgresServerCursor::ReadBatch() {
 void PostgresServerCursor::Close() {
   batch_.reset();
   lastBatch_ = true;
-  if (link_) EndTransaction("COMMIT");
+  if (!link_) return;
+  // Cancel reaches a server that stopped answering; pressed twice it gives the link up.
+  std::optional<PostgresCancelHook> cancel;
+  try {
+    cancel.emplace(link_->Handle());
+  } catch (const EDBEngineError&) {
+    // Cancelled before the close began: the link is ended without waiting for it.
+    ::shutdown(PQsocket(link_->Handle()), SHUT_RDWR);
+  }
+  End(false);
 }
 
-// Ends the cursor's transaction and frees the link. FETCHes still on their way are read first
-// (the link takes nothing else until then). A link the server dropped needs no ending.
-void PostgresServerCursor::EndTransaction(const char* command) {
+// Ends the cursor and frees the link: in a transaction of its own with COMMIT (ROLLBACK after
+// a failure), in the user's transaction with CLOSE, which ends the read there without reading
+// the rest (after a failure the user's transaction is aborted and takes nothing more).
+// FETCHes still on their way are read first (the link takes nothing else until then). A link
+// the server dropped needs no ending. Returns the server's message when the ending failed.
+QString PostgresServerCursor::End(bool failed) {
   PGconn* handle = link_->Handle();
   if (awaited_ > 0) {
     awaited_ = 0;
     DrainResults(handle);
   }
-  if (PQstatus(handle) == CONNECTION_OK) PgResult(PQexec(handle, command));
+  QString failure;
+  const char* command = ownTransaction_ ? (failed ? "ROLLBACK" : "COMMIT")
+                                        : (failed ? nullptr : "CLOSE brodex_cursor");
+  if (command && PQstatus(handle) == CONNECTION_OK) {
+    PgResult ended(PQexec(handle, command));
+    if (PQresultStatus(ended.get()) != PGRES_COMMAND_OK)
+      failure = PostgresResultMessage(ended.get(), handle);
+  }
   link_->streaming = false;
   link_.reset();
+  return failure;
 }
 
 }  // namespace data

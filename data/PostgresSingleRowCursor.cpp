@@ -4,6 +4,8 @@
 #include "data/PostgresInterrupt.h"
 #include "data/RowStore.h"
 
+#include <sys/socket.h>
+
 namespace data {
 
 PostgresSingleRowCursor::PostgresSingleRowCursor(std::shared_ptr<PostgresLink> link,
@@ -64,16 +66,19 @@ void PostgresSingleRowCursor::Finish() {
 void PostgresSingleRowCursor::Close() {
   pending_.reset();
   if (!link_) return;
-  // Cancelling inside the user's own transaction block would abort that transaction; there
-  // the rest of the result is read instead.
-  if (!inTransaction_) {
-    if (PGcancel* cancel = PQgetCancel(link_->Handle())) {
-      char error[256];
-      PQcancel(cancel, error, sizeof error);
-      PQfreeCancel(cancel);
-    }
+  // The cancel request goes out from a thread of its own, and the results up to the
+  // statement's end are read under the hook, so Cancel gives up a server that stopped
+  // answering. Cancelling inside the user's own transaction block would abort that
+  // transaction; there the rest of the result is read instead (only statements that cannot be
+  // a cursor stream there), and Cancel stays the user's choice.
+  try {
+    PostgresCancelHook cancel(link_->Handle());
+    if (!inTransaction_) cancel.SendNow();
+    DrainResults(link_->Handle());
+  } catch (const EDBEngineError&) {
+    // Cancelled before the close began: the link is ended without reading on.
+    ::shutdown(PQsocket(link_->Handle()), SHUT_RDWR);
   }
-  DrainResults(link_->Handle());
   Release();
 }
 

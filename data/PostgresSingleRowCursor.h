@@ -25,6 +25,7 @@ class PostgresSingleRowCursor : public Cursor {
   const QList<FieldDef>& Columns() const override { return columns_; }
   bool Fetch(RowStore& into, int maxRows) override;
   void Close() override;
+  bool CloseTalksToServer() const override { return link_ != nullptr; }
 
  private:
   void Finish();

@@ -54,15 +54,23 @@ const char* GetVarint(const char* in, std::uint64_t* value) {
 
 // Where each row starts, in chunks of one huge page: growing never copies what is there, and
 // a big result's chunks are given back whole. The first chunk, like the first block, is
-// mapped in small pages.
+// mapped in small pages. The list of chunks has room for every chunk from the start, so it
+// never moves either: a reader of the rows already there may look a row up while another row
+// is appended.
 class RowIndex {
  public:
   static constexpr int kChunkShift = 18;  // 2^18 pointers = 2 MiB a chunk
   static constexpr std::int64_t kChunkSlots = std::int64_t(1) << kChunkShift;
+  // 2^31 rows: far more than this machine's memory holds (each row costs at least its index
+  // slot and a value header). 128 KiB of address space, touched only as chunks are added.
+  static constexpr std::size_t kMaxChunks = 8192;
+
+  RowIndex() { chunks_.reserve(kMaxChunks); }
 
   void Append(const char* row) {
     const std::int64_t slot = count_ & (kChunkSlots - 1);
     if (slot == 0 && count_ >> kChunkShift == static_cast<std::int64_t>(chunks_.size())) {
+      if (chunks_.size() == kMaxChunks) throw std::bad_alloc();
       const auto pages = chunks_.empty() ? MappedBlock::Pages::Small : MappedBlock::Pages::Huge;
       chunks_.emplace_back(kChunkSlots * std::int64_t(sizeof(const char*)), pages);
     }

@@ -1,6 +1,13 @@
 // Compact store of fetched rows: values live in large byte blocks that are reused, never one
 // allocation per value, so a million-row result costs little more than its bytes.
-// Rows are only ever appended; a row once stored is stable until Clear().
+// Rows are only ever appended; a row once stored is stable (never changes or moves) until
+// Reset() or Clear().
+//
+// Thread rules: one thread appends. One other thread may read the rows that were complete
+// when the appender last told it so (a release store of the row count that the reader loads
+// with acquire, as TDataSet does), while the appender goes on appending. RowCount, Reset and
+// Clear belong to the appender, or to anyone while nobody appends. Value and IsNull are for
+// one reader at a time (they keep the reader's place).
 #pragma once
 
 #include <QByteArrayView>

@@ -10,6 +10,8 @@
 #include "data/SqliteCursor.h"
 #include "data/SqliteDriver.h"
 #include "data/SqliteScript.h"
+#include "data/SqliteStatements.h"
+#include "data/TransactionStatements.h"
 
 #include <algorithm>
 #include <sqlite3.h>
@@ -226,53 +228,80 @@ QList<IndexDef> SqliteConnection::ReadIndexObjects(const QString& tableName,
 
 // Nothing of the text runs unless its last statement yields a result set: every statement is
 // prepared before any runs, so the last one's column count is known first. A statement that
-// cannot be prepared yet may need an earlier one carried out (a table it creates): see
-// OpenAfterEarlier.
+// cannot be prepared yet may need an earlier one carried out (a table it creates). Either way
+// the statements before the last run as one piece: see OpenAfterEarlier.
 std::unique_ptr<Cursor> SqliteConnection::OpenCursor(const QByteArray& sql) {
   SqliteDatabase::Activity activity(*db_, true);
+  RefuseTransactionStatementsBeforeLast(sql);
   PreparedStatements prepared = PrepareEach(sql);
   if (prepared.failure) {
     if (prepared.statements.empty()) throw *prepared.failure;
     return OpenAfterEarlier(prepared);
   }
   if (prepared.statements.empty() || !YieldsRows(*prepared.statements.back())) return nullptr;
-  std::unique_ptr<SqliteStatement> last = std::move(prepared.statements.back());
-  prepared.statements.pop_back();
-  for (const auto& statement : prepared.statements) RunToEnd(*statement);
-  return std::make_unique<SqliteCursor>(std::move(last));
+  if (prepared.statements.size() == 1)
+    return std::make_unique<SqliteCursor>(std::move(prepared.statements.back()));
+  return OpenAfterEarlier(prepared);
 }
 
-// The statements prepared so far run inside a savepoint, then the rest of the text runs one
-// statement at a time up to its last. When that one yields no result set, or anything fails on
-// the way, the savepoint is rolled back: an Open that fails leaves the database as it was.
-// Otherwise the savepoint is released before the first row is read.
+void SqliteConnection::RefuseTransactionStatementsBeforeLast(const QByteArray& sql) {
+  const QString text = QString::fromUtf8(sql);
+  QList<QStringView> statements = SplitSqliteStatements(text);
+  if (statements.isEmpty()) return;
+  statements.removeLast();
+  RefuseTransactionStatements(statements, SqlDialect::Sqlite());
+}
+
+// The statements before the last run inside a savepoint, those prepared already first, then
+// the rest of the text one statement at a time up to its last. When that one yields no result
+// set, or anything fails on the way (its first row included), the savepoint is rolled back: an
+// Open that fails leaves the database as it was. Otherwise the savepoint is released.
 std::unique_ptr<Cursor> SqliteConnection::OpenAfterEarlier(PreparedStatements& prepared) {
   sqlite3* db = db_->Handle();
+  std::unique_ptr<SqliteStatement> last;
+  if (!prepared.failure) {
+    last = std::move(prepared.statements.back());
+    prepared.statements.pop_back();
+  }
   if (sqlite3_exec(db, "SAVEPOINT brodex_open", nullptr, nullptr, nullptr) != SQLITE_OK) {
     db_->Fail();
   }
-  std::unique_ptr<SqliteStatement> last;
+  std::unique_ptr<SqliteCursor> cursor;
   const auto undo = [&] {
     prepared.statements.clear();
+    cursor.reset();
     last.reset();
     sqlite3_exec(db, "ROLLBACK TO brodex_open; RELEASE brodex_open", nullptr, nullptr, nullptr);
+  };
+  const auto release = [&] {
+    if (sqlite3_exec(db, "RELEASE brodex_open", nullptr, nullptr, nullptr) != SQLITE_OK) {
+      db_->Fail();
+    }
   };
   try {
     for (const auto& statement : prepared.statements) RunToEnd(*statement);
     prepared.statements.clear();
-    last = RunAllButLast(prepared.rest);
+    if (prepared.failure) last = RunAllButLast(prepared.rest);
     if (!last || !YieldsRows(*last)) {
       undo();
       return nullptr;
     }
-    if (sqlite3_exec(db, "RELEASE brodex_open", nullptr, nullptr, nullptr) != SQLITE_OK) {
-      db_->Fail();
+    // A statement that writes (INSERT ... RETURNING) makes all its changes in its first step,
+    // and a savepoint cannot be released while such a statement is in progress: it starts
+    // after the release. A query's first row is read inside the savepoint, so a failure there
+    // undoes the earlier statements too.
+    if (sqlite3_stmt_readonly(last->Handle())) {
+      cursor = std::make_unique<SqliteCursor>(std::move(last));
+      release();
+    } else {
+      release();
+      return std::make_unique<SqliteCursor>(std::move(last));
     }
   } catch (...) {
     undo();
     throw;
   }
-  return std::make_unique<SqliteCursor>(std::move(last));
+  return cursor;
 }
 
 // Prepares the statements of the text one after another without running any. Stops at the

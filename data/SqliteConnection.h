@@ -51,10 +51,13 @@ class SqliteConnection : public Connection {
   QList<IndexDef> ReadIndexObjects(const QString& tableName, const SchemaTexts* texts);
   static TableStructure Describe(const TableColumns& table, QList<IndexDef> indexes);
   std::unique_ptr<SqliteStatement> RunAllButLast(const QByteArray& sql);
+  // Raises EDatabaseError when a statement before the text's last begins, ends or marks a
+  // transaction (see TransactionStatements.h).
+  static void RefuseTransactionStatementsBeforeLast(const QByteArray& sql);
   struct PreparedStatements {
     std::vector<std::unique_ptr<SqliteStatement>> statements;  // in order, none run yet
     QByteArray rest;                      // the text from the first refused statement on
-    std::optional<EDBEngineError> failure;  // why the engine refused it
+    std::optional<EDBEngineError> failure;  // why the engine refused it (none: all prepared)
   };
   PreparedStatements PrepareEach(const QByteArray& sql);
   std::unique_ptr<Cursor> OpenAfterEarlier(PreparedStatements& prepared);

@@ -44,18 +44,24 @@ void TDataSet::Open() {
   if (active_) return;
   try {
     // The engine's part runs as long work; the fields and every notification stay on the
-    // calling thread, as the views that handle them need.
+    // calling thread, as the views that handle them need. Nobody views a closed data set,
+    // so the job may set up the cursor and the rows.
     OpenResult result;
+    bool more = false;
     const auto open = [&] {
       result = DoOpen();
-      cursor_ = std::move(result.cursor);
       rows_.Reset(static_cast<int>(result.fields.size()));
-      if (cursor_) FetchRows(kFirstBatch);
+      filled_.store(0, std::memory_order_release);
+      if (result.cursor) more = Fill(*result.cursor, kFirstBatch);
     };
     if (OpenNeedsEngine())
       RunLongWork(WorkDescription(), open);
     else
       open();
+    cursor_ = std::move(result.cursor);
+    allFetched_ = cursor_ == nullptr;
+    if (!more) EndCursor();
+    published_ = filled_.load(std::memory_order_acquire);
     for (int i = 0; i < result.fields.size(); ++i) {
       const FieldDef& def = result.fields[i];
       fields_.push_back(std::make_unique<TField>(this, i, def.Name, def.DataType, def.Size,
@@ -63,7 +69,7 @@ void TDataSet::Open() {
                                                  result.indexKey.contains(def.Name)));
     }
     active_ = true;
-    current_ = rows_.RowCount() > 0 ? 0 : -1;
+    current_ = published_ > 0 ? 0 : -1;
     eof_ = current_ < 0;
     Notify(&TDataSource::OnOpened);
     NotifyDataChange(nullptr);
@@ -76,14 +82,13 @@ void TDataSet::Open() {
 
 void TDataSet::Close() {
   if (!active_ && !cursor_ && fields_.empty()) return;
-  if (cursor_) {
-    cursor_->Close();
-    cursor_.reset();
-  }
+  EndCursor();
   const bool wasActive = active_;
   active_ = false;
   fields_.clear();
   const bool big = rows_.Reset(0);
+  filled_.store(0, std::memory_order_relaxed);
+  published_ = 0;
   current_ = -1;
   eof_ = true;
   DoClose();
@@ -105,7 +110,7 @@ TField* TDataSet::FindField(const QString& name) const {
   return nullptr;
 }
 
-bool TDataSet::IsEmpty() const { return rows_.RowCount() == 0; }
+bool TDataSet::IsEmpty() const { return published_ == 0; }
 
 void TDataSet::First() {
   CheckActive();
@@ -125,7 +130,7 @@ void TDataSet::Next() {
 void TDataSet::Last() {
   CheckActive();
   if (cursor_) FetchAsLongWork(QStringLiteral("Reading all rows"), [] { return kFetchAllBatch; });
-  if (!IsEmpty()) SetCurrent(rows_.RowCount() - 1);
+  if (!IsEmpty()) SetCurrent(published_ - 1);
   eof_ = true;
 }
 
@@ -138,51 +143,94 @@ void TDataSet::MoveTo(std::int64_t record) {
     return;
   }
   eof_ = beyond;
-  SetCurrent(std::min(record, rows_.RowCount() - 1));
+  SetCurrent(std::min(record, published_ - 1));
 }
-
-std::int64_t TDataSet::FetchedCount() const { return rows_.RowCount(); }
 
 std::int64_t TDataSet::FetchMore(int rows) {
   // A view asking while long work has the data set (the grid lays out during the wait) gets
   // nothing now; it learns of the rows when the work ends.
   if (!active_ || !cursor_ || LongWorkInProgress()) return 0;
-  std::int64_t arrived = 0;
-  FetchAnnounced([&] {
-    RunLongWork(QStringLiteral("Reading rows"), [&] { arrived = FetchRows(rows); });
+  const std::int64_t before = published_;
+  bool asked = false;
+  FetchAsLongWork(QStringLiteral("Reading rows"), [&] {
+    if (asked) return 0;
+    asked = true;
+    return rows;
   });
-  return arrived;
+  return published_ - before;
 }
 
-std::int64_t TDataSet::FetchRows(int rows) {
-  const std::int64_t before = rows_.RowCount();
+bool TDataSet::Fill(Cursor& cursor, int rows) {
+  // Rows appended before an engine failure count as well.
+  const auto complete = [this] { filled_.store(rows_.RowCount(), std::memory_order_release); };
+  bool more = false;
   try {
-    if (!cursor_->Fetch(rows_, rows)) {
-      cursor_->Close();
-      cursor_.reset();
-    }
+    more = cursor.Fetch(rows_, rows);
   } catch (...) {
-    // After an engine failure the cursor cannot be trusted to go on (SQLite would start the
-    // statement again): keep the rows already read and end the result here.
-    cursor_->Close();
-    cursor_.reset();
+    complete();
     throw;
   }
-  return rows_.RowCount() - before;
+  complete();
+  return more;
 }
 
-// The worker only reads rows; the viewers hear of them on the window thread once it is done
-// (also when it failed or was cancelled: the rows read are kept).
+void TDataSet::Publish() {
+  const std::int64_t filled = filled_.load(std::memory_order_acquire);
+  if (filled <= published_) return;
+  const std::int64_t first = published_;
+  published_ = filled;
+  Notify(&TDataSource::OnRowsAppended, first, filled - first);
+}
+
+void TDataSet::EndCursor() {
+  allFetched_ = true;
+  if (!cursor_) return;
+  std::unique_ptr<Cursor> cursor = std::move(cursor_);
+  if (!cursor->CloseTalksToServer()) {
+    cursor->Close();
+    return;
+  }
+  // A half-read result on a server: ending it may wait for the server (a silent one forever),
+  // so it runs as long work, with the wait box and Cancel. Asked while other long work has the
+  // worker (a handler that ran during the wait), it closes here.
+  try {
+    RunLongWork(QStringLiteral("Closing the result"), [&] { cursor->Close(); });
+  } catch (...) {
+    cursor->Close();
+  }
+}
+
+// The worker only reads rows; the viewers hear of them on the window thread as they are
+// published. After an engine failure (Cancel among them) the cursor cannot be trusted to go
+// on (SQLite would start the statement again): the rows already read are kept and the result
+// ends there.
 void TDataSet::FetchAsLongWork(const QString& what, const std::function<int()>& nextBatch) {
-  FetchAnnounced([&] {
-    RunLongWork(what, [&] {
-      LongWork* work = LongWork::Current();
-      for (int batch = nextBatch(); cursor_ && batch > 0; batch = nextBatch()) {
-        if (work) work->SetRows(rows_.RowCount());
-        FetchRows(batch);
-      }
-    });
-  });
+  bool ended = false;
+  const auto finish = [&] {
+    if (ended) EndCursor();
+    Publish();
+  };
+  try {
+    RunLongWork(
+        what,
+        [&] {
+          LongWork* work = LongWork::Current();
+          try {
+            for (int batch = nextBatch(); !ended && batch > 0; batch = nextBatch()) {
+              if (work) work->SetRows(rows_.RowCount());
+              ended = !Fill(*cursor_, batch);
+            }
+          } catch (...) {
+            ended = true;
+            throw;
+          }
+        },
+        [this] { Publish(); });
+  } catch (...) {
+    finish();
+    throw;
+  }
+  finish();
 }
 
 void TDataSet::CheckActive() const {
@@ -197,33 +245,17 @@ void TDataSet::SetCurrent(std::int64_t record) {
   NotifyDataChange(nullptr);
 }
 
-void TDataSet::FetchAnnounced(const std::function<void()>& fetch) {
-  const std::int64_t before = rows_.RowCount();
-  const auto announce = [this, before] {
-    const std::int64_t arrived = rows_.RowCount() - before;
-    if (arrived > 0) Notify(&TDataSource::OnRowsAppended, before, arrived);
-  };
-  try {
-    fetch();
-  } catch (...) {
-    // The rows read before an engine failure are kept, so viewers hear of them too.
-    announce();
-    throw;
-  }
-  announce();
-}
-
 void TDataSet::NotifyDataChange(TField* field) { Notify(&TDataSource::OnDataChange, field); }
 
 bool TDataSet::EnsureRow(std::int64_t record) {
-  if (record < rows_.RowCount()) return true;
+  if (record < published_) return true;
   if (!cursor_) return false;
   FetchAsLongWork(QStringLiteral("Reading rows"), [&] {
     const std::int64_t wanted = record - rows_.RowCount() + 1;
     return wanted <= 0 ? 0
                        : static_cast<int>(std::clamp<std::int64_t>(wanted, kNextBatch, kLargestStep));
   });
-  return record < rows_.RowCount();
+  return record < published_;
 }
 
 bool TDataSet::ValueAt(int column, QByteArrayView* value) const {

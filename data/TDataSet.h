@@ -1,5 +1,14 @@
 // Base of TQuery and TTable: the active state, the fields and the current record over rows
 // fetched lazily from a cursor into a RowStore.
+//
+// Thread contract. A data set belongs to the window thread: every public member and every
+// notification runs there. Engine work (opening, fetching, closing a result on a server) is
+// handed to the worker as long work; while a job runs the worker owns the cursor and appends
+// rows to the row store beyond the published ones, and nothing else. The rows the viewers see
+// are the published ones: their count (FetchedCount) and the end of the result (AllFetched)
+// change only on the window thread, which publishes the rows the worker has completed while
+// it waits (a few times a second) and when the job ends. A published row never changes or
+// moves until Close, so viewers read published rows while the worker appends more.
 #pragma once
 
 #include "data/Driver.h"
@@ -8,6 +17,7 @@
 
 #include <QList>
 #include <QString>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -43,12 +53,15 @@ class TDataSet {
   void MoveTo(std::int64_t record);
   void MoveBy(std::int64_t distance) { MoveTo(current_ + distance); }
 
-  // Rows fetched so far, and whether the cursor is exhausted.
-  std::int64_t FetchedCount() const;
-  bool AllFetched() const { return cursor_ == nullptr; }
+  // Rows published so far, and whether the result has ended. Changed by the window thread
+  // only, so a viewer may read them while a fetch runs.
+  std::int64_t FetchedCount() const { return published_; }
+  bool AllFetched() const { return allFetched_; }
   // Fetches up to `rows` more rows; returns how many arrived.
   std::int64_t FetchMore(int rows);
 
+  // REQUIRES: only rows below FetchedCount() are read (the worker may be appending beyond),
+  // by the window thread.
   const RowStore& Rows() const { return rows_; }
 
  protected:
@@ -73,23 +86,34 @@ class TDataSet {
   // Calls `handler` of every linked source that has one.
   template <typename Handler, typename... Args>
   void Notify(Handler TDataSource::*handler, Args... args);
-  // Runs `fetch` and tells the sources of the rows it appended, even when it fails.
-  void FetchAnnounced(const std::function<void()>& fetch);
   // Fetches until `record` exists or the cursor ends; false when it does not exist.
   bool EnsureRow(std::int64_t record);
-  std::int64_t FetchRows(int rows);
   // Fetches on as long work (the wait box counts the rows), batch after batch of the size
-  // `nextBatch` names, until it names 0 or the cursor ends. A failure (Cancel among them)
-  // keeps the rows read and tells the views about them.
+  // `nextBatch` names (asked on the worker), until it names 0 or the cursor ends. The rows
+  // read are published as they come and at the end; a failure (Cancel among them) keeps them
+  // and ends the result.
   void FetchAsLongWork(const QString& what, const std::function<int()>& nextBatch);
+  // REQUIRES: the worker's side of a job (or no job runs). Appends up to `rows` rows and
+  // makes them ready to publish; false when the cursor has no more.
+  bool Fill(Cursor& cursor, int rows);
+  // REQUIRES: the window thread. The rows the worker has completed become the viewers' rows,
+  // and the sources hear of them.
+  void Publish();
+  // REQUIRES: the window thread, no job running. Closes the cursor (as long work when that
+  // talks to a server) and marks the result ended.
+  void EndCursor();
   void SetCurrent(std::int64_t record);
   void CheckActive() const;
   bool ValueAt(int column, QByteArrayView* value) const;
 
+  // The window thread's, except where the contract above hands them to the worker.
   bool active_ = false;
   std::vector<std::unique_ptr<TField>> fields_;
-  std::unique_ptr<Cursor> cursor_;
-  RowStore rows_;
+  std::unique_ptr<Cursor> cursor_;       // the worker's while a job runs
+  RowStore rows_;                        // the worker appends beyond published_ during a job
+  std::atomic<std::int64_t> filled_{0};  // rows complete in rows_, stored by the worker
+  std::int64_t published_ = 0;           // rows the viewers see
+  bool allFetched_ = true;               // the result has no more rows to read
   std::int64_t current_ = -1;
   bool eof_ = true;
   QList<TDataSource*> sources_;

@@ -1,6 +1,7 @@
 // The window thread waits in two phases. First, for the delay, in a loop that holds back user
 // input: quick work ends here and nothing new shows. Then the presenter shows its modal box and
-// the loop takes all events, so the box (and only the box, by its modality) answers the user.
+// the loop takes all events, so the box (and only the box, by its modality) answers the user,
+// and a few times a second the work shows what it has finished so far (LongWork::Publish).
 #include "data/WorkRunner.h"
 
 #include <QEventLoop>
@@ -66,6 +67,7 @@ void ThreadedWorkRunner::Run(LongWork& work, const std::function<void()>& job) {
   QEventLoop loop;
   std::atomic<bool> done{false};
   std::exception_ptr failure;
+  std::exception_ptr publishFailure;
   worker_.Start([&] {
     try {
       job();
@@ -95,8 +97,18 @@ void ThreadedWorkRunner::Run(LongWork& work, const std::function<void()>& job) {
     presenter_.Show(work);
     QTimer refresh;
     QObject::connect(&refresh, &QTimer::timeout, &loop, [&] {
-      if (done) loop.quit();
-      else presenter_.Refresh(work);
+      if (done) {
+        loop.quit();
+        return;
+      }
+      // A viewer's failure while it takes the new rows must not unwind through Qt's timer:
+      // it is raised here once the work has ended.
+      try {
+        work.Publish();
+      } catch (...) {
+        if (!publishFailure) publishFailure = std::current_exception();
+      }
+      presenter_.Refresh(work);
     });
     refresh.start(kRefreshInterval);
     while (!done) loop.exec();
@@ -104,6 +116,7 @@ void ThreadedWorkRunner::Run(LongWork& work, const std::function<void()>& job) {
   }
   worker_.WaitIdle();
   if (failure) std::rethrow_exception(failure);
+  if (publishFailure) std::rethrow_exception(publishFailure);
 }
 
 }  // namespace data

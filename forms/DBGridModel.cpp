@@ -2,7 +2,6 @@
 // rows appended are inserted; opening or closing resets the whole model.
 #include "forms/DBGridModel.h"
 
-#include "data/LongWork.h"
 #include "data/TDataSet.h"
 #include "forms/DBGridCells.h"
 #include "forms/TForm.h"
@@ -77,13 +76,12 @@ int DBGridModel::columnCount(const QModelIndex& parent) const {
   return parent.isValid() || !Showing() ? 0 : DataSet()->FieldCount();
 }
 
-// A cell the dataset holds right now; Qt may ask about an index of a result just closed,
-// before the model has heard of the close.
-// While long work runs, the worker appends to the dataset's rows: the grid paints blank
-// until the work ends and tells it what arrived.
+// A cell the dataset has published; Qt may ask about an index of a result just closed,
+// before the model has heard of the close. While a fetch runs the worker appends beyond the
+// published rows only, so the rows shown so far are read as usual.
 bool DBGridModel::Readable(const QModelIndex& index) const {
   const data::TDataSet* dataSet = DataSet();
-  return !data::LongWorkInProgress() && index.isValid() && index.row() < rows_ &&
+  return index.isValid() && index.row() < rows_ &&
          dataSet != nullptr && dataSet->Active() && index.column() < dataSet->FieldCount() &&
          index.row() < dataSet->FetchedCount();
 }

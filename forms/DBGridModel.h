@@ -5,6 +5,12 @@
 // notifications as they say what happened, and reads its state (active, fields, current
 // record) from the dataset itself; the one count it keeps is the rows the view has been told
 // of, which Qt needs to hear of before they show.
+//
+// Thread contract: the model lives on the window thread and reads only what the data set
+// publishes there (active, fields, current record, the published row count and rows below
+// it, the end of the result), never what the worker changes during a fetch; so Qt may paint,
+// ask canFetchMore and headerData while "Reading all rows" runs, and rows published during
+// the read show as they come.
 #pragma once
 
 #include "data/TDataSource.h"

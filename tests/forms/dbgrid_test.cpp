@@ -8,6 +8,9 @@
 #include "forms/DBGridModel.h"
 #include "forms/TDBGrid.h"
 #include "support/RecordingDialogs.h"
+#include "support/ScriptedWait.h"
+
+#include "data/Exceptions.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -238,6 +241,60 @@ TEST_F(DBGridTest, RowHeaderAfterALongResultLooksAsBefore) {
   EXPECT_FALSE(header->sectionsClickable());
   EXPECT_EQ(grid_.model()->headerData(1, Qt::Vertical).toString(), QString("\u25B6"));
   EXPECT_TRUE(header->isVisible());
+}
+
+// Stands in for the user at the wait box of "Reading all rows": at each refresh it looks at
+// the grid as the window thread paints it (row count, the last row's cells, the titles and the
+// indicator column, whether more can be fetched), and presses Cancel once the grid has grown
+// twice.
+class GridWatchingBox : public data::WaitPresenter {
+ public:
+  explicit GridWatchingBox(forms::TDBGrid& grid) : grid_(grid) {}
+  void Show(data::LongWork&) override {}
+  void Refresh(data::LongWork& work) override {
+    QAbstractItemModel* model = grid_.model();
+    const int rows = model->rowCount();
+    if (rows > 0) {
+      const QString expected = "row " + QString::number(rows);
+      if (model->index(rows - 1, 1).data().toString() != expected) ++wrongCells;
+    }
+    model->headerData(0, Qt::Vertical);
+    model->headerData(1, Qt::Horizontal);
+    model->canFetchMore(QModelIndex());
+    grid_.grab();  // paints every visible cell
+    if (counts.isEmpty() || rows > counts.last()) counts.append(rows);
+    // Cancel ends the endless read once the grid has grown twice, or after a few seconds.
+    if (counts.size() == 3 || ++refreshes == 15) work.Cancel();
+  }
+  void Hide() override {}
+
+  QList<int> counts;  // the grid's row count each time it had grown
+  int wrongCells = 0;
+  int refreshes = 0;
+
+ private:
+  forms::TDBGrid& grid_;
+};
+
+// While the worker reads all rows, the grid shows those read so far: their count grows in the
+// window thread, their cells read as stored (not blank), and nothing the worker changes is
+// read meanwhile (ThreadSanitizer's run holds that).
+TEST_F(DBGridTest, ShowsTheRowsReadSoFarWhileReadingAllRows) {
+  Run(Series(2000000000));
+  ShowGrid();
+  const int before = grid_.model()->rowCount();
+  GridWatchingBox box(grid_);
+  {
+    testsupport::ThreadedRunnerScope runner(box, std::chrono::milliseconds(50));
+    EXPECT_THROW(query_.Last(), data::EDBEngineError);  // ended by Cancel
+  }
+  ASSERT_EQ(box.counts.size(), 3) << "the grid did not grow while the rows were read";
+  EXPECT_GT(box.counts[0], before);
+  EXPECT_EQ(box.wrongCells, 0);
+  // Cancelled: the rows read are kept and shown, and the result has ended.
+  EXPECT_GE(grid_.model()->rowCount(), box.counts.last());
+  EXPECT_EQ(grid_.model()->rowCount(), query_.FetchedCount());
+  EXPECT_TRUE(query_.AllFetched());
 }
 
 TEST_F(DBGridTest, EngineFailureWhileScrollingIsReportedNotThrown) {

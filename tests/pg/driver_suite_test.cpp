@@ -156,6 +156,8 @@ const OpenCase kOpenCases[] = {
      nullptr, 0, false},
     {"INSERT INTO log VALUES (1); CREATE TABLE made AS SELECT 5 AS a; SELECT a FROM made", "5", 1,
      true},
+    // A transaction statement alone yields no result set either, and is not carried out.
+    {"COMMIT", nullptr, 0, false},
 };
 
 TEST_P(EngineTest, OpenCarriesOutNothingWhenTheLastStatementYieldsNoResultSet) {
@@ -181,6 +183,126 @@ TEST_P(EngineTest, OpenCarriesOutNothingWhenTheLastStatementYieldsNoResultSet) {
     Exec("DROP TABLE IF EXISTS made");
     Exec("DELETE FROM log");
   }
+}
+
+// Texts whose Open fails half-way: in an earlier statement, when every statement prepares at
+// once or when the last needs the earlier ones run first, and in the last statement's first
+// row. Each leaves the database as it was.
+const char* const kFailingOpens[] = {
+    "INSERT INTO log VALUES (1); INSERT INTO strict VALUES (NULL); SELECT * FROM log",
+    "INSERT INTO log VALUES (1); CREATE TABLE made (a int); INSERT INTO strict VALUES (NULL);"
+    " SELECT * FROM log",
+    "INSERT INTO log VALUES (1);"
+    " SELECT abs(-9223372036854775807 - entry) FROM log WHERE entry = 1",
+    "SELECT abs(-9223372036854775807 - n) FROM one",
+    "INSERT INTO log VALUES (1); SELECT * FROM nowhere",
+    "CREATE TABLE made (a int); SELECT * FROM made, nowhere",
+    "INSERT INTO log VALUES (1); CREATE TABLE made AS SELECT 5 AS a;"
+    " INSERT INTO strict VALUES (NULL); SELECT a FROM made",
+    "CREATE TABLE made (a int); INSERT INTO made VALUES (1);"
+    " SELECT abs(-9223372036854775807 - a) FROM made",
+};
+
+TEST_P(EngineTest, OpenThatFailsHalfWayLeavesTheDatabaseAsItWas) {
+  Exec("CREATE TABLE log (entry int)");
+  Exec("CREATE TABLE strict (a int NOT NULL)");
+  Exec("CREATE TABLE one (n int)");
+  Exec("INSERT INTO one VALUES (1)");
+  for (bool inTransaction : {false, true}) {
+    SCOPED_TRACE(inTransaction ? "inside the user's transaction" : "outside a transaction");
+    if (inTransaction) {
+      Exec("BEGIN");
+      Exec("INSERT INTO log VALUES (10)");
+    }
+    for (const char* sql : kFailingOpens) {
+      SCOPED_TRACE(sql);
+      EXPECT_THROW(connection_->OpenCursor(sql), EDBEngineError);
+    }
+    if (inTransaction) {
+      // The user's transaction goes on, with only the user's own work in it.
+      Exec("INSERT INTO log VALUES (20)");
+      Exec("COMMIT");
+    }
+    auto cursor = connection_->OpenCursor("SELECT count(*), sum(entry) FROM log");
+    RowStore rows(2);
+    cursor->Fetch(rows, 1);
+    cursor->Close();
+    EXPECT_EQ(rows.Value(0, 0), inTransaction ? "2" : "0");
+    if (inTransaction) {
+      EXPECT_EQ(rows.Value(0, 1), "30");
+    }
+    EXPECT_FALSE(connection_->TableNames().contains("made"));
+    Exec("DELETE FROM log");
+  }
+}
+
+// A statement that begins, ends or marks a transaction before the last statement of an Open
+// text: the text is refused before any of it runs, with a message naming the statement (never
+// an internal name), outside and inside the user's transaction. ExecSQL runs such texts.
+struct TransactionTextCase {
+  const char* sql;
+  const char* named;
+};
+
+const TransactionTextCase kTransactionTexts[] = {
+    {"INSERT INTO log VALUES (1); CREATE TABLE made (a int); COMMIT; SELECT * FROM made", "COMMIT"},
+    {"BEGIN; INSERT INTO log VALUES (1); SELECT * FROM log", "BEGIN"},
+    {"begin transaction; SELECT 1", "BEGIN"},
+    {"INSERT INTO log VALUES (1); ROLLBACK; SELECT * FROM log", "ROLLBACK"},
+    {"INSERT INTO log VALUES (1); END; SELECT * FROM log", "END"},
+    {"/* note */ Commit -- done\n; SELECT 1", "COMMIT"},
+    {"SAVEPOINT mine; INSERT INTO log VALUES (1); RELEASE mine; SELECT * FROM log", "SAVEPOINT"},
+    {"INSERT INTO log VALUES (1); RELEASE SAVEPOINT mine; SELECT 1", "RELEASE"},
+    {"START TRANSACTION; SELECT 1", "START TRANSACTION"},
+};
+
+TEST_P(EngineTest, OpenRefusesTextsThatEndOrBeginTransactionsBeforeAnythingRuns) {
+  Exec("CREATE TABLE log (entry int)");
+  for (bool inTransaction : {false, true}) {
+    SCOPED_TRACE(inTransaction ? "inside the user's transaction" : "outside a transaction");
+    if (inTransaction) Exec("BEGIN");
+    for (const TransactionTextCase& c : kTransactionTexts) {
+      SCOPED_TRACE(c.sql);
+      try {
+        connection_->OpenCursor(c.sql);
+        ADD_FAILURE() << "opened";
+      } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.Message, QString("A text that returns a result set cannot hold %1: run %1 on "
+                                     "its own").arg(c.named));
+      }
+    }
+    if (inTransaction) {
+      Exec("INSERT INTO log VALUES (7)");
+      Exec("ROLLBACK");
+    }
+    auto cursor = connection_->OpenCursor("SELECT count(*) FROM log");
+    RowStore rows(1);
+    cursor->Fetch(rows, 1);
+    cursor->Close();
+    EXPECT_EQ(rows.Value(0, 0), "0");
+    EXPECT_FALSE(connection_->TableNames().contains("made"));
+  }
+  // As ExecSQL, the same text runs as written.
+  connection_->Execute("BEGIN; INSERT INTO log VALUES (1); CREATE TABLE made (a int); COMMIT");
+  EXPECT_TRUE(connection_->TableNames().contains("made"));
+}
+
+// The words of a transaction statement inside another statement are no such statement: a
+// trigger's or routine's body, a string.
+TEST_P(EngineTest, OpenRunsTextsWithTransactionWordsInsideStatements) {
+  Exec("CREATE TABLE log (entry int)");
+  const char* routine =
+      IsPostgres() ? "CREATE FUNCTION f() RETURNS int LANGUAGE sql BEGIN ATOMIC SELECT 1; END;"
+                     " SELECT 'COMMIT', f()"
+                   : "CREATE TRIGGER t AFTER INSERT ON log BEGIN SELECT 1; END;"
+                     " SELECT 'COMMIT', 1";
+  auto cursor = connection_->OpenCursor(routine);
+  ASSERT_NE(cursor, nullptr);
+  RowStore rows(2);
+  cursor->Fetch(rows, 1);
+  cursor->Close();
+  EXPECT_EQ(rows.Value(0, 0), "COMMIT");
+  EXPECT_EQ(rows.Value(0, 1), "1");
 }
 
 TEST_P(EngineTest, OpenThatFailsAfterEarlierStatementsRanUndoesThem) {

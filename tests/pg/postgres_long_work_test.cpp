@@ -17,6 +17,10 @@
 #include "data/TTable.h"
 
 #include <QFile>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <csignal>
 #include <unistd.h>
 
@@ -229,6 +233,58 @@ Alias SilentAlias(const testsupport::SilentServer& server, const QString& name) 
   alias.Database = "quiet";
   alias.User = "nobody";
   return alias;
+}
+
+// Closing or replacing a half-read result talks to the server (COMMIT of the cursor's own
+// transaction, CLOSE of a cursor in the user's): it runs as long work, so a backend that has
+// stopped answering shows the wait box, and Cancel pressed twice gives the link up, while the
+// window thread serves events. (A watchdog wakes the backend after a while, so the test ends
+// even when the close would hang.)
+TEST_F(PostgresLongWorkTest, ClosingAHalfReadResultWaitsInTheWaitBoxAndCancels) {
+  for (const bool inTransaction : {false, true}) {
+    SCOPED_TRACE(inTransaction ? "in the user's transaction, replaced" : "closed");
+    TQuery query;
+    if (inTransaction) {
+      ASSERT_EQ(Run(query, "Work", "BEGIN", false), QString());
+    }
+    ASSERT_EQ(Run(query, "Work", "SELECT pg_backend_pid(), g FROM generate_series(1, 1000000) g",
+                  true),
+              QString());
+    const pid_t backend = query.Fields(0)->AsString().toInt();
+    ASSERT_GT(backend, 0);
+    ASSERT_EQ(::kill(backend, SIGSTOP), 0);
+    std::mutex lock;
+    std::condition_variable closed;
+    bool done = false;
+    std::thread watchdog([&] {
+      std::unique_lock<std::mutex> guard(lock);
+      closed.wait_for(guard, std::chrono::seconds(10), [&] { return done; });
+      ::kill(backend, SIGCONT);
+    });
+    ScriptedWaitBox box(0);
+    box.cancelAgainAfter = 2;
+    {
+      ThreadedRunnerScope runner(box, std::chrono::milliseconds(100));
+      if (inTransaction) {
+        query.SQL.Clear();  // a new statement replaces the result
+      } else {
+        query.Close();
+      }
+      EXPECT_GT(runner.ticks, 3);
+    }
+    {
+      std::lock_guard<std::mutex> guard(lock);
+      done = true;
+    }
+    closed.notify_all();
+    watchdog.join();
+    EXPECT_FALSE(query.Active());
+    EXPECT_EQ(box.shows, 1);
+    EXPECT_EQ(box.shownWhat, "Closing the result");
+    EXPECT_EQ(box.hides, 1);
+    // The program stays usable: the link connects again for the next statement.
+    EXPECT_EQ(ValueOf("SELECT count(*) FROM t"), "3");
+  }
 }
 
 TEST_F(PostgresLongWorkTest, SilentServerIsAbandonedOnCancelAndAtTheConnectTimeout) {

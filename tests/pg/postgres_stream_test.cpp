@@ -49,7 +49,7 @@ TEST_F(PostgresTest, CopyIsEndedCleanlyOrRefusedAndTheConnectionCarriesOn) {
 }
 
 TEST_F(PostgresTest, FailureMidStreamIsRaisedAndTheLinkRecovers) {
-  // A server-side cursor outside a transaction block, rows streamed inside one.
+  // A server-side cursor in a transaction of its own, and one in the user's transaction.
   for (const char* begin : {"", "BEGIN"}) {
     SCOPED_TRACE(begin);
     if (*begin != '\0') connection_->Execute(begin);
@@ -119,18 +119,35 @@ TEST_F(PostgresTest, CatalogueReadsWhileAMillionRowsStreamAndCloseStopsTheQuery)
   EXPECT_EQ(pgtest::ClientBackendsOn(pgtest::FreshDatabase().Database), 2);
 }
 
-TEST_F(PostgresTest, HalfReadStreamThatIsNoCursorIsCancelledNotDrained) {
+TEST_F(PostgresTest, HalfReadStreamThatIsNoCursorEndsAndTheLinkCarriesOn) {
+  connection_->Execute("CREATE TABLE made (a int)");
+  // A data-changing WITH cannot be a cursor: this query streams in single-row mode, alone and
+  // as the last statement of a text. (The server holds such a result whole before it sends
+  // the first row, so there is no production left to stop; the close cancels what is left
+  // to send.)
+  for (const QByteArray& before : {QByteArray(), QByteArray("INSERT INTO made VALUES (1); ")}) {
+    SCOPED_TRACE(before.toStdString());
+    auto cursor = connection_->OpenCursor(
+        before + "WITH w AS (INSERT INTO made VALUES (2) RETURNING a)"
+                 " SELECT g FROM generate_series(1, 300000) g");
+    RowStore rows(1);
+    EXPECT_TRUE(cursor->Fetch(rows, 1000));
+    cursor->Close();
+    EXPECT_EQ(Scalar(*connection_, "SELECT 40 + 2"), "42");
+  }
+  // The statements before it in its text were carried out and are kept, as on SQLite.
+  EXPECT_EQ(Scalar(*connection_, "SELECT count(*) FROM made WHERE a = 1"), "1");
+}
+
+TEST_F(PostgresTest, HalfReadCursorAfterEarlierStatementsEndsWithoutReadingOnAndKeepsThem) {
   connection_->Execute("CREATE SEQUENCE counter; CREATE TABLE made (a int)");
-  // Several statements cannot be one cursor: this text streams in single-row mode.
   auto cursor = connection_->OpenCursor(
-      "INSERT INTO made VALUES (1);"
-      " SELECT nextval('counter') FROM generate_series(1, 1000000)");
+      "INSERT INTO made VALUES (1); SELECT nextval('counter') FROM generate_series(1, 1000000)");
   RowStore rows(1);
   EXPECT_TRUE(cursor->Fetch(rows, 1000));
   cursor->Close();
   EXPECT_LT(Scalar(*connection_, "SELECT last_value FROM counter").toLongLong(), 1000000);
-  // Cancelled, the statement text is undone as a whole, as it runs in one transaction.
-  EXPECT_EQ(Scalar(*connection_, "SELECT count(*) FROM made"), "0");
+  EXPECT_EQ(Scalar(*connection_, "SELECT count(*) FROM made"), "1");
 }
 
 TEST_F(PostgresTest, ClosingInsideTheUsersTransactionKeepsTheTransaction) {
@@ -140,6 +157,8 @@ TEST_F(PostgresTest, ClosingInsideTheUsersTransactionKeepsTheTransaction) {
   RowStore rows(3);
   cursor->Fetch(rows, 10);
   cursor->Close();
+  // The read ended without the rest of the rows being produced.
+  EXPECT_LT(Scalar(*connection_, "SELECT last_value FROM counter").toLongLong(), 1000000);
   connection_->Execute("INSERT INTO kept VALUES (2); COMMIT");
   EXPECT_EQ(Scalar(*connection_, "SELECT count(*) FROM kept"), "2");
 }

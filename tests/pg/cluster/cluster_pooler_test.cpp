@@ -71,14 +71,17 @@ TEST_F(Pooler, CursorPathReadAheadAndEarlyCloseMeetEveryServerConnection) {
     EXPECT_EQ(Scalar(*pooled, "SELECT count(*) FROM pg_catalog.pg_prepared_statements"), "0");
 }
 
+// A query with a data-changing WITH cannot be a cursor: it streams row by row, alone or as the
+// last statement of a text.
 TEST_F(Pooler, StreamingPathAndItsEarlyClose) {
   for (int round = 0; round < 4; ++round) {
-    // Text of several statements cannot be a cursor: it streams row by row.
-    EXPECT_EQ(ReadAll(*pooled, "DO $$BEGIN END$$; SELECT id FROM pooled"),
+    EXPECT_EQ(ReadAll(*pooled, "DO $$BEGIN END$$; WITH w AS (DELETE FROM pooled WHERE false"
+                               " RETURNING id) SELECT id FROM pooled"),
               std::make_pair(std::int64_t{30000}, std::int64_t{30000} * 30001 / 2));
     // A half-read stream is cancelled; the pooler hands the cancel to the right server.
     auto cursor = pooled->OpenCursor(
-        "DO $$BEGIN END$$; SELECT g FROM generate_series(1, 5000000) g");
+        "WITH w AS (DELETE FROM pooled WHERE false RETURNING id)"
+        " SELECT g FROM generate_series(1, 300000) g");
     data::RowStore some(1);
     cursor->Fetch(some, 10);
     cursor->Close();
@@ -107,6 +110,35 @@ TEST_F(Pooler, ResultSetCheckRunsNothingOnEveryServerConnection) {
   }
   EXPECT_EQ(Scalar(*pooled, "SELECT count(*) FROM pooled WHERE id < 0 OR label = 'x'"), "0");
   EXPECT_EQ(Scalar(*pooled, "SELECT count(*) FROM pooled"), "30000");
+}
+
+// The earlier statements of a text, the check of its last and that one's first rows share one
+// transaction, and so one server connection: an Open that fails half-way leaves the database
+// as it was through the pooler too.
+TEST_F(Pooler, OpenThatFailsHalfWayLeavesTheDatabaseAsItWas) {
+  for (int round = 0; round < 4; ++round) {
+    for (const char* sql :
+         {"INSERT INTO pooled VALUES (-1, 'early', NULL); INSERT INTO pooled VALUES (-2, NULL,"
+          " NULL); SELECT id FROM pooled",
+          "INSERT INTO pooled VALUES (-1, 'early', NULL);"
+          " SELECT abs(-9223372036854775807 - id) FROM pooled WHERE id = 1",
+          "CREATE TABLE made (a int); INSERT INTO made VALUES (1);"
+          " SELECT abs(-9223372036854775807 - a) FROM made",
+          "INSERT INTO pooled VALUES (-1, 'early', NULL); SELECT * FROM nowhere"}) {
+      EXPECT_THROW(pooled->OpenCursor(sql), data::EDBEngineError) << sql;
+    }
+    EXPECT_THROW(pooled->OpenCursor("INSERT INTO pooled VALUES (-1, 'early', NULL); COMMIT;"
+                                    " SELECT 1"),
+                 data::EDatabaseError);
+  }
+  EXPECT_EQ(Scalar(*pooled, "SELECT count(*) FROM pooled WHERE id < 0"), "0");
+  EXPECT_EQ(Scalar(*pooled, "SELECT count(*) FROM pg_catalog.pg_tables WHERE tablename = 'made'"),
+            "0");
+  // A text that opens keeps its earlier statements.
+  EXPECT_EQ(ReadAll(*pooled, "INSERT INTO pooled VALUES (-3, 'kept', NULL);"
+                             " SELECT id FROM pooled WHERE id < 0"),
+            std::make_pair(std::int64_t{1}, std::int64_t{-3}));
+  EXPECT_EQ(Scalar(*pooled, "SELECT count(*) FROM pooled WHERE id < 0"), "1");
 }
 
 TEST_F(Pooler, TableDetailsWhileAResultIsOpen) {
