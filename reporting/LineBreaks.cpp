@@ -57,7 +57,12 @@ bool MayBreakBefore(QStringView text, qsizetype at) {
   if (next.isSpace() || next.isMark()) return false;  // after the spaces; with its letter
   if (before.isSpace()) return true;
   // After a run of punctuation, not inside it: "->", "::" and "<>" stay whole.
-  return IsPunctuation(before) && !IsPunctuation(next);
+  if (!IsPunctuation(before) || IsPunctuation(next)) return false;
+  // A run that follows a space (or begins the text) opens what comes next: "('" and " '"
+  // stay with their word.
+  qsizetype runStart = at - 1;
+  while (runStart > 0 && IsPunctuation(text[runStart - 1])) --runStart;
+  return runStart > 0 && !text[runStart - 1].isSpace();
 }
 
 QStringList BreakParagraph(const QString& text, double width,

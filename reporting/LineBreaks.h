@@ -2,8 +2,9 @@
 // "Archive"."Old Orders", lower(name::text) varchar_pattern_ops), where a word in the sense of
 // natural language is often the whole text: a line breaks after a space, and after an
 // underscore, a dot or any other punctuation or symbol that ends a run of them
-// ("billing_" | "postal_code", "name::" | "text", never inside "->" or "::"). Only when no
-// such place lies within the width does a line break inside a word, as late as it fits.
+// ("billing_" | "postal_code", "name::" | "text", never inside "->" or "::"), unless the run
+// follows a space and so opens the word after it (" '" | "status" never). Only when no such
+// place lies within the width does a line break inside a word, as late as it fits.
 // Pure: widths come from the caller's measure.
 #pragma once
 

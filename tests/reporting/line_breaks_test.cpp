@@ -29,6 +29,9 @@ TEST(LineBreaks, BreaksAfterSpacesAndPunctuationBeforeInsideAWord) {
       {"x.data->>'kind'", 8, {"x.", "data->>'", "kind'"}},
       {"lower(name::text) DESC", 12, {"lower(name::", "text) DESC"}},
       {"status <> 'void'", 9, {"status <>", "'void'"}},
+      // An opening mark after a space stays with its word: never "IN ('" | "a', ".
+      {"x IN ('abc')", 7, {"x IN", "('abc')"}},
+      {"x IN ('a', 'bc')", 12, {"x IN ('a',", "'bc')"}},
       // No place to break within the width: inside the word, as late as it fits.
       {"abcdefghij", 4, {"abcd", "efgh", "ij"}},
       {"abc_defghijkl", 5, {"abc_", "defgh", "ijkl"}},
@@ -44,12 +47,13 @@ TEST(LineBreaks, BreaksAfterSpacesAndPunctuationBeforeInsideAWord) {
 }
 
 TEST(LineBreaks, PlacesToBreak) {
-  const QString text = "a_b.c d->e(f";
-  // Before: b (after "_"), c (after "."), d (after the space), e (after "->"), f (after "(").
+  const QString text = "a_b.c d->e(f ('g";
+  // Before: b (after "_"), c (after "."), d (after the space), e (after "->"), f (after "("),
+  // "(" (after the space); not before g, whose "('" follows a space.
   QList<qsizetype> places;
   for (qsizetype at = 0; at <= text.size(); ++at)
     if (MayBreakBefore(text, at)) places << at;
-  EXPECT_EQ(places, QList<qsizetype>({2, 4, 6, 9, 11}));
+  EXPECT_EQ(places, QList<qsizetype>({2, 4, 6, 9, 11, 13}));
 }
 
 // The report's own measure: a name breaks after an underscore, and a line holds as much as
