@@ -20,11 +20,12 @@ IndexSqlParts WithCondition(IndexSqlParts parts, const QString& sql, SqlTokenize
 
 }  // namespace
 
-IndexSqlParts ParseCreateIndex(const QString& sql) {
+IndexSqlParts ParseCreateIndex(const QString& sql, SqlDialect dialect) {
   IndexSqlParts parts;
-  SqlTokenizer tokens(sql, SqlDialect::Sqlite());
+  SqlTokenizer tokens(sql, dialect);
   SqlToken token = tokens.NextSignificant();
-  // The key list is the first parenthesis after ON (the index name cannot hold one unquoted).
+  // The key list is the first parenthesis after ON (neither the index's name nor the table's
+  // can hold one unquoted; PostgreSQL's USING method has none).
   while (token.kind != SqlToken::End && !token.IsWord(sql, "ON")) token = tokens.NextSignificant();
   while (token.kind != SqlToken::End && !token.IsPunct(sql, '(')) token = tokens.NextSignificant();
   if (token.kind == SqlToken::End) return parts;

@@ -1,6 +1,7 @@
 #include "data/PostgresCatalogueRows.h"
 
 #include "data/CatalogueOrder.h"
+#include "data/IndexSql.h"
 #include "data/PostgresTypes.h"
 
 #include <algorithm>
@@ -36,20 +37,20 @@ void IndexFolder::Start(const PGresult* result, int row) {
   if (expression_) index_.Options |= IndexOption::Expression;
   index_.Condition = Text(result, row, 4);
   fields_.clear();
-  keys_.clear();
+  definition_ = Text(result, row, 6);
   AddKey(result, row);
 }
 
 void IndexFolder::AddKey(const PGresult* result, int row) {
   fields_ << Text(result, row, 5);
-  keys_ << Text(result, row, 6);
   if (Flag(result, row, 7)) index_.Options |= IndexOption::Descending;
   if (Flag(result, row, 8)) index_.Options |= IndexOption::CaseInsensitive;
 }
 
 IndexDef IndexFolder::IndexFromRows() {
   if (expression_) {
-    index_.Expression = keys_.join(QStringLiteral(", "));
+    // The key list of the server's own CREATE INDEX text, as it wrote it.
+    index_.Expression = ParseCreateIndex(definition_, SqlDialect::Postgres()).keyList;
   } else {
     index_.Fields = fields_.join(';');
   }

@@ -18,7 +18,8 @@ namespace data::pgcatalogue {
 // auto-increment (identity or an owned sequence).
 constexpr int kFieldColumns = 6;
 // Columns of an index key row: index name, primary, unique, expression, condition, key
-// column name, key text, descending, case-insensitive.
+// column name, definition (an expression index's first row: CREATE INDEX as the server
+// states it), descending, case-insensitive.
 constexpr int kIndexColumns = 9;
 
 QString Text(const PGresult* result, int row, int column);
@@ -43,7 +44,7 @@ class IndexFolder {
   bool expression_ = false;
   IndexDef index_;
   QStringList fields_;
-  QStringList keys_;
+  QString definition_;  // of an expression index
 };
 
 // Fields rows of many tables (the fields columns, then the table's OID and the column's

@@ -84,15 +84,17 @@ inline constexpr char kAllFieldsSql[] =
 
 // The columns of an index key row, one row per key column. int2vector and oidvector
 // subscripts start at 0. Deparsing is the costly part of the query (each call opens the
-// index or table afresh), so the condition is given on the first key row only, which is the
-// row that starts an index, and the key text only where an expression index needs it.
+// index or table afresh), so the condition and, for an expression index, the whole
+// definition are given on the first key row only, which is the row that starts an index.
+// The keys of an expression index print as the definition states them, with operator class,
+// collation and direction; pg_get_indexdef for one column gives the bare expression only.
 #define BRODEX_PG_INDEX_COLUMNS                                                              \
   "ic.relname, i.indisprimary, i.indisunique, i.indexprs IS NOT NULL,"                       \
   " CASE WHEN k.n = 1 THEN COALESCE(pg_catalog.pg_get_expr(i.indpred, i.indrelid, true), '')" \
   "      ELSE '' END,"                                                                       \
   " COALESCE(a.attname, ''),"                                                                \
-  " CASE WHEN i.indexprs IS NOT NULL"                                                        \
-  "      THEN pg_catalog.pg_get_indexdef(i.indexrelid, k.n, true) ELSE '' END,"              \
+  " CASE WHEN i.indexprs IS NOT NULL AND k.n = 1"                                            \
+  "      THEN pg_catalog.pg_get_indexdef(i.indexrelid, 0, true) ELSE '' END,"                \
   " (i.indoption[k.n - 1] & 1) <> 0,"                                             \
   " COALESCE(NOT co.collisdeterministic, false) OR kt.typname = 'citext'"
 

@@ -75,7 +75,9 @@ const TableStructure* PostgresStructureStream::Find(const QString& tableName) {
   }
   while (nextSlice_ <= *slice) Receive();
   const auto found = arrived_.constFind(tableName);
-  return found == arrived_.cend() ? nullptr : &*found;
+  if (found != arrived_.cend()) return &*found;
+  Settle();  // gone meanwhile: the caller's own read says so, on a free link
+  return nullptr;
 }
 
 // The query with the slice's settings before it, one text: the settings last as long as its
@@ -135,9 +137,14 @@ void PostgresStructureStream::Fold(const PGresult* fieldRows, const PGresult* in
   for (int row = 0; row < PQntuples(indexRows); ++row) indexes.Add(indexRows, row);
   QHash<QByteArray, QList<FieldDef>> fieldsByOid = fields.Take();
   QHash<QByteArray, QList<IndexDef>> indexesByOid = indexes.Take();
-  for (const Table& table : slices_[slice])
+  // A table without field rows was dropped after the list was read, or has no columns at
+  // all: left out, so the one-table read tells the two apart (and gives the server's
+  // message for the first).
+  for (const Table& table : slices_[slice]) {
+    if (!fieldsByOid.contains(table.oid)) continue;
     arrived_.insert(table.name,
                     Assemble(fieldsByOid.take(table.oid), indexesByOid.take(table.oid)));
+  }
 }
 
 // Reads what is still on its way to its end (rows not kept), leaving the link free.

@@ -6,6 +6,7 @@
 #include "data/CatalogueOrder.h"
 #include "data/Exceptions.h"
 #include "data/IndexSql.h"
+#include "data/LongWork.h"
 #include "data/SqlTokenizer.h"
 #include "data/SqliteCursor.h"
 #include "data/SqliteDriver.h"
@@ -159,8 +160,16 @@ TableStructures SqliteConnection::ReadAllStructures() {
         .insert(query.Text(1), query.Text(2));
   }
   TableStructures structures;
-  for (const QString& name : TableNames())
-    structures.insert(name, Describe(ReadColumns(name, &texts), ReadIndexObjects(name, &texts)));
+  for (const QString& name : TableNames()) {
+    try {
+      structures.insert(name, Describe(ReadColumns(name, &texts), ReadIndexObjects(name, &texts)));
+    } catch (const EDBEngineError&) {
+      // One table that cannot be read (a view over a table that is gone) is left out: a
+      // walk over every table reads it alone and learns why, and the others stay. A
+      // cancelled read stops the whole.
+      if (LongWork::Current() && LongWork::Current()->Cancelled()) throw;
+    }
+  }
   return structures;
 }
 

@@ -1,6 +1,7 @@
 // The hex dump control: feeds the layout, the row texts and the view state, and paints.
 #include "hexdump/HexDump.h"
 
+#include "hexdump/AnsiCharacter.h"
 #include "hexdump/HexDumpAccessible.h"
 
 #include <QFont>
@@ -363,8 +364,8 @@ void THexDump::PaintHexPairs(QPainter& painter, const THexColumns& columns, int 
     DrawLatin1(painter, columns.PairLeft(k), top, hexLine_.data() + 3 * k, 2);
 }
 
-// Each byte exactly as it is, as a Latin-1 character in its own cell, so that a control code
-// shown narrower or wider by the font cannot shift the bytes after it.
+// Each byte exactly as it is, as its character of the 8-bit code page in its own cell, so
+// that a control code shown narrower or wider by the font cannot shift the bytes after it.
 void THexDump::PaintCharacters(QPainter& painter, const THexColumns& columns, int row, int top,
                                int byteCount) {
   const QRect box(columns.CharLeft, top, viewport()->width() - columns.CharLeft, rowHeight_);
@@ -374,9 +375,11 @@ void THexDump::PaintCharacters(QPainter& painter, const THexColumns& columns, in
   painter.setClipRect(box);
   painter.setPen(AnsiCharColor());
   const int advance = charWidth_ - 1;
-  for (int k = 0; k < byteCount; ++k)
-    DrawLatin1(painter, columns.CharLeft + k * advance, top,
-               reinterpret_cast<const char*>(bytes + k), 1);
+  glyphs_.resize(1);
+  for (int k = 0; k < byteCount; ++k) {
+    glyphs_[0] = QChar(AnsiCharacter(bytes[k]));
+    painter.drawText(columns.CharLeft + k * advance, top + ascent_, glyphs_);
+  }
   painter.setClipping(false);
 }
 

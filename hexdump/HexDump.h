@@ -1,7 +1,8 @@
 // THexDump: a read-only control that shows a block of bytes lying elsewhere in memory as a
 // dump, one row per BytesPerRow bytes: the address of the row's first byte, the bytes as
-// upper-case hexadecimal pairs, and the bytes as Latin-1 characters. It never copies, owns or
-// frees the bytes; its user gives it an address and a length.
+// upper-case hexadecimal pairs, and the bytes as characters of the 8-bit code page
+// Windows-1252 (AnsiCharacter.h). It never copies, owns or frees the bytes; its user gives it
+// an address and a length.
 //
 // The arithmetic (HexLayout.h), the row texts (HexRowText.h) and the scroll and selection
 // state (HexViewState.h) live apart from this widget, which only feeds them and paints.

@@ -1,5 +1,6 @@
 #include "hexdump/HexDumpAccessible.h"
 
+#include "hexdump/AnsiCharacter.h"
 #include "hexdump/HexDump.h"
 #include "hexdump/HexRowText.h"
 
@@ -25,8 +26,11 @@ QString RowText(const THexDump& view, int row, std::uintptr_t address, const std
   text += hex.join(u' ');
   if (view.ShowCharacters() && bytes != nullptr) {
     text += QStringLiteral("  ");
-    for (int k = 0; k < count; ++k)
-      text += bytes[k] >= 0x20 && bytes[k] != 0x7F ? QChar(bytes[k]) : QChar(u'.');
+    // The characters the row draws; a control code, which draws as nothing, reads as a dot.
+    for (int k = 0; k < count; ++k) {
+      const QChar shown(AnsiCharacter(bytes[k]));
+      text += shown.isPrint() ? shown : QChar(u'.');
+    }
   }
   return text;
 }

@@ -38,10 +38,7 @@ Label::TextBlock Label::LayOutFixedBox(const QString& text, const PrintContext& 
   const double lineHeight = measure.LineHeightMm();
   TextBlock block;
   block.alignment = TextAlignment;
-  block.width = FixedWidth;
-  // A stretching box that reaches past the band's right edge wraps inside the band.
-  if (Stretch && !Centred)
-    block.width = std::max(kLeastRoom, std::min(FixedWidth, context.bandWidth - Left));
+  block.width = Stretch && !Centred ? StretchedBoxWidth(text, context) : FixedWidth;
   block.lines = measure.WrapMm(text, block.width);
   if (Stretch) {
     block.height = std::max(FixedHeight, block.lines.size() * lineHeight);
@@ -52,6 +49,15 @@ Label::TextBlock Label::LayOutFixedBox(const QString& text, const PrintContext& 
     if (block.lines.size() > fitting) block.lines = block.lines.mid(0, fitting);
   }
   return block;
+}
+
+// A stretching box wraps inside the band. A text wider than the box first takes the empty
+// room beside it, up to the next element on its line (less the gap kept there): a name wraps
+// only where the layout has no room for it, never while its row stands half empty.
+double Label::StretchedBoxWidth(const QString& text, const PrintContext& context) {
+  const double inBand = std::max(kLeastRoom, std::min(FixedWidth, context.bandWidth - Left));
+  if (!HasLineBreak(text) && Measure().WidthMm(text) <= inBand + kTolerance) return inBand;
+  return std::max(inBand, context.roomToTheRight - kWrapGap);
 }
 
 Label::TextBlock Label::LayOutSizedToText(const QString& text, const PrintContext& context) {

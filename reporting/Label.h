@@ -28,9 +28,9 @@ class Label : public Element {
   double FixedWidth = 0;
   double FixedHeight = 0;
   Qt::Alignment TextAlignment = Qt::AlignLeft;  // inside a fixed box
-  // Prints every word: a text wider than its room (its fixed box; else up to the next element
-  // on its line or the band's right edge) wraps onto further lines, which the band makes
-  // room for. A text that fits prints exactly as without it.
+  // Prints every word: a text wider than its room (up to the next element on its line or the
+  // band's right edge; a fixed box wider than that room keeps its width) wraps onto further
+  // lines, which the band makes room for. A text that fits prints exactly as without it.
   bool Stretch = false;
   // Called each time the label prints: value holds the caption on entry, the text to print
   // on return.
@@ -55,6 +55,7 @@ class Label : public Element {
 
   TextBlock LayOutFixedBox(const QString& text, const PrintContext& context);
   TextBlock LayOutSizedToText(const QString& text, const PrintContext& context);
+  double StretchedBoxWidth(const QString& text, const PrintContext& context);
   FontMeasure& Measure();
 
   std::unique_ptr<FontMeasure> measure_;  // for Font; rebuilt when Font changes

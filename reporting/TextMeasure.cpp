@@ -1,10 +1,10 @@
 #include "reporting/TextMeasure.h"
 
+#include "reporting/LineBreaks.h"
+
 #include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
-#include <QTextLayout>
-#include <QTextOption>
 #include <memory>
 
 namespace reporting {
@@ -37,21 +37,16 @@ const QFontMetricsF& MetricsFor(const QFont& font) {
 
 // Lays the text out in lines no wider than widthMm, even when it would fit on one.
 QStringList BreakIntoLines(const QFont& font, const QString& text, double widthMm) {
+  const QFontMetricsF& metrics = MetricsFor(font);
+  const auto widthOf = [&](QStringView piece) { return metrics.horizontalAdvance(piece.toString()); };
   QStringList lines;
   const QStringList paragraphs = QString(text).replace("\r\n", "\n").replace('\r', '\n').split('\n');
   for (const QString& paragraph : paragraphs) {
-    QTextLayout layout(paragraph, font, &MeasuringDevice());
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-      line.setLineWidth(widthMm / kMmPerDot);
-      QString piece = paragraph.mid(line.textStart(), line.textLength());
-      while (piece.endsWith(QChar(' '))) piece.chop(1);  // the space a line broke at
-      lines << piece;
+    if (paragraph.isEmpty()) {
+      lines << QString();
+      continue;
     }
-    layout.endLayout();
+    lines << BreakParagraph(paragraph, widthMm / kMmPerDot, widthOf);
   }
   return lines;
 }

@@ -19,8 +19,9 @@ class TextMeasure {
 
   static double WidthMm(const QFont& font, const QString& text);
   static double LineHeightMm(const QFont& font);
-  // Breaks text into lines no wider than widthMm, at word boundaries where there are any
-  // (a word longer than the line is broken anywhere). Line breaks in the text are kept.
+  // Breaks text into lines no wider than widthMm, after spaces and punctuation where there
+  // are any (LineBreaks.h); a word longer than the line breaks inside it, as late as fits.
+  // Line breaks in the text are kept.
   static QStringList WrapMm(const QFont& font, const QString& text, double widthMm);
 };
 

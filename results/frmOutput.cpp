@@ -7,6 +7,7 @@
 #include "data/TDataSource.h"
 #include "data/TextDecoding.h"
 #include "data/TField.h"
+#include "forms/MainPaneShare.h"
 #include "forms/TDBGrid.h"
 #include "hexdump/HexDump.h"
 #include "results/BlobTextView.h"
@@ -121,7 +122,8 @@ void TfrmOutput::CreateGridArea() {
   // The BLOB panel keeps its width when the window is resized, as a right-aligned panel does.
   Splitter1->setStretchFactor(0, 1);
   Splitter1->setStretchFactor(1, 0);
-  Splitter1->setSizes({width() - kBlobPanelWidth - kSplitterWidth, kBlobPanelWidth});
+  // ... but never wider than leaves the grid a third of the splitter.
+  blobPanelShare_ = new forms::MainPaneShare(Splitter1, panBlob, kBlobPanelWidth);
   panBlob->hide();
 }
 

@@ -25,8 +25,9 @@ class TField;
 }  // namespace data
 
 namespace forms {
+class MainPaneShare;
 class TDBGrid;
-}
+}  // namespace forms
 
 class TfrmOutput : public forms::TForm {
   Q_OBJECT
@@ -98,7 +99,8 @@ class TfrmOutput : public forms::TForm {
   void NameControls();
 
   std::unique_ptr<data::TDataSource> srcOutputOwner_;
-  int blobPanelWidth_ = 0;  // the BLOB panel's width as last shown or kept
+  // The BLOB panel's width as the user left it, and the grid's third of the splitter.
+  forms::MainPaneShare* blobPanelShare_ = nullptr;
 };
 
 extern TfrmOutput* frmOutput;

@@ -1,9 +1,15 @@
 // The results window's size and its BLOB panel's width, kept between runs in the user's
 // settings file. The layout's own figures (640 x 420, a 207-pixel panel) are the defaults.
+// Kept figures come back no larger than the screen the window opens on (they may have been
+// kept on a larger one), and the grid always keeps a third of the splitter: a panel kept
+// wide in a wide window gives way in a narrow one.
+#include "forms/MainPaneShare.h"
 #include "forms/WindowSettings.h"
 #include "results/frmOutput.h"
 
+#include <QScreen>
 #include <QSplitter>
+#include <algorithm>
 
 namespace {
 
@@ -15,20 +21,18 @@ constexpr int kDefaultBlobPanelWidth = 207;
 
 void TfrmOutput::RestoreKeptLayout() {
   const forms::WindowSettings settings(kWindow);
-  resize(settings.Size(size()));
-  blobPanelWidth_ = settings.Width(kBlobPanelWidth, kDefaultBlobPanelWidth);
-  // The splitter keeps a hidden panel's size and gives it back when the panel is shown.
-  Splitter1->setSizes({width() - blobPanelWidth_ - Splitter1->handleWidth(), blobPanelWidth_});
-  connect(Splitter1, &QSplitter::splitterMoved, this, [this] {
-    if (panBlob->isVisible()) blobPanelWidth_ = Splitter1->sizes().value(1, blobPanelWidth_);
-  });
+  const QSize screenRoom = screen()->availableGeometry().size();
+  resize(settings.Size(size()).boundedTo(screenRoom));
+  blobPanelShare_->SetSideWidth(
+      std::min(settings.Width(kBlobPanelWidth, kDefaultBlobPanelWidth),
+               forms::MainPaneShare::SidePaneLimit(screenRoom.width(), Splitter1->handleWidth())));
 }
 
 void TfrmOutput::KeepLayout() {
   forms::WindowSettings settings(kWindow);
   // A maximised window keeps the size it returns to.
   settings.SetSize(isMaximized() || isFullScreen() ? normalGeometry().size() : size());
-  settings.SetWidth(kBlobPanelWidth, blobPanelWidth_);
+  settings.SetWidth(kBlobPanelWidth, blobPanelShare_->SideWidth());
 }
 
 void TfrmOutput::hideEvent(QHideEvent* event) {

@@ -1,7 +1,9 @@
 // The structure report's hooks: three cursors walk the table list of the table details
 // window, the fields of tblInfo and tblInfo's index definitions, in the order the report
-// layer asks for them. No hook catches a failure: it ends the generation and comes out of
-// the preview call to the print button that started it.
+// layer asks for them. A table of an all-tables report that cannot be read (dropped by
+// another session since the list was read, a view over a table that is gone) costs only its
+// own page, which says why; any other failure ends the generation and comes out of the
+// preview call to the print button that started it.
 #include "structure/frmReport.h"
 
 #include "data/Exceptions.h"
@@ -48,6 +50,8 @@ TfrmReport::~TfrmReport() = default;
 void TfrmReport::ConnectHooks() {
   qrMain.BeforePrint = std::bind(&TfrmReport::qrMainBeforePrint, this, _1, _2);
   qrMain.OnNeedData = std::bind(&TfrmReport::qrMainNeedData, this, _1, _2);
+  qrbUnreadable->OnNeedData = std::bind(&TfrmReport::qrbUnreadableNeedData, this, _1, _2);
+  labUnreadable->OnPrint = std::bind(&TfrmReport::labUnreadablePrint, this, _1, _2);
   qrbFieldDetail->OnNeedData = std::bind(&TfrmReport::qrbFieldDetailNeedData, this, _1, _2);
   qrbIndexDetail->OnNeedData = std::bind(&TfrmReport::qrbIndexDetailNeedData, this, _1, _2);
   qrbFieldDetail->BeforePrint = std::bind(&TfrmReport::qrbFieldDetailBeforePrint, this, _1, _2);
@@ -73,10 +77,12 @@ void TfrmReport::qrMainBeforePrint(reporting::Report&, bool& PrintReport) {
     // Every table's structure in a few reads of the whole catalogue; the tables below open
     // from it, so the report costs the same per table however large the schema is.
     frmTables->PrefetchAllStructures();
-    frmTables->OpenSelectedTable(true);
+    OpenTableForReport();
   } else {
     FieldCursor = -1;
     IndexCursor = -1;
+    tableUnreadable_ = false;
+    unreadablePending_ = false;
   }
   FirstTablePending = true;
   labDatabase->Caption = QStringLiteral("Database: ") + tblInfo()->DatabaseName;
@@ -102,11 +108,36 @@ void TfrmReport::qrMainNeedData(reporting::Report& Sender, bool& MoreData) {
   MoreData = true;
   SelectTablePosition(TableCursor);
   // Opened before the new page so that the new page's header shows the new table.
-  frmTables->OpenSelectedTable(true);
+  OpenTableForReport();
   Sender.NewPage();
 }
 
+// A failed open leaves tblInfo closed but named after the table, so the page header shows
+// the table whose structure is missing.
+void TfrmReport::OpenTableForReport() {
+  tableUnreadable_ = false;
+  unreadableMessage_.clear();
+  try {
+    frmTables->OpenSelectedTable(true);
+  } catch (const data::EDatabaseError& failure) {
+    tableUnreadable_ = true;
+    unreadableMessage_ = failure.Message;
+  }
+  unreadablePending_ = tableUnreadable_;
+}
+
+// One explanation per unreadable table.
+void TfrmReport::qrbUnreadableNeedData(reporting::SubDetail&, bool& MoreData) {
+  MoreData = unreadablePending_;
+  unreadablePending_ = false;
+}
+
 void TfrmReport::qrbFieldDetailNeedData(reporting::SubDetail&, bool& MoreData) {
+  if (tableUnreadable_) {
+    FieldCursor = -1;
+    MoreData = false;
+    return;
+  }
   ++FieldCursor;
   if (FieldCursor > tblInfo()->FieldCount() - 1) {
     FieldCursor = -1;
@@ -119,6 +150,11 @@ void TfrmReport::qrbFieldDetailNeedData(reporting::SubDetail&, bool& MoreData) {
 // Opening a table marks its definitions out of date (Updated false), so they are reread at
 // the first index request after each OpenSelectedTable, and not again for the same table.
 void TfrmReport::qrbIndexDetailNeedData(reporting::SubDetail&, bool& MoreData) {
+  if (tableUnreadable_) {
+    IndexCursor = -1;
+    MoreData = false;
+    return;
+  }
   data::TIndexDefs& defs = tblInfo()->IndexDefs;
   if (!defs.Updated) {
     defs.Update();
@@ -180,6 +216,11 @@ void TfrmReport::labFilterExpressionPrint(reporting::Label&, QString& Value) {
   data::IndexDef desc;
   GetIndexDesc(tblInfo(), desc);
   Value = desc.Condition;
+}
+
+void TfrmReport::labUnreadablePrint(reporting::Label&, QString& Value) {
+  Value = QStringLiteral("The structure of %1 could not be read: %2")
+              .arg(tblInfo()->TableName, unreadableMessage_);
 }
 
 void TfrmReport::GetIndexDesc(data::TTable* Table, data::IndexDef& Desc) {

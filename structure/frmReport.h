@@ -46,6 +46,10 @@ class TfrmReport : public forms::TForm {
   reporting::Label* QRLabel2;
   reporting::Label* labTableName;
 
+  // Prints in place of the fields and indexes of a table that could not be read.
+  reporting::SubDetail* qrbUnreadable;
+  reporting::Label* labUnreadable;
+
   reporting::SubDetail* qrbFieldDetail;
   reporting::Band* qrbFieldHeader;
   reporting::Shape* QRShape2;
@@ -82,6 +86,7 @@ class TfrmReport : public forms::TForm {
   // Hooks the report layer calls.
   void qrMainBeforePrint(reporting::Report& Sender, bool& PrintReport);
   void qrMainNeedData(reporting::Report& Sender, bool& MoreData);
+  void qrbUnreadableNeedData(reporting::SubDetail& Sender, bool& MoreData);
   void qrbFieldDetailNeedData(reporting::SubDetail& Sender, bool& MoreData);
   void qrbIndexDetailNeedData(reporting::SubDetail& Sender, bool& MoreData);
   void qrbFieldDetailBeforePrint(reporting::Band& Sender, bool& PrintBand);
@@ -94,6 +99,7 @@ class TfrmReport : public forms::TForm {
   void labIndexFieldsPrint(reporting::Label& Sender, QString& Value);
   void QRLabel15Print(reporting::Label& Sender, QString& Value);
   void labFilterExpressionPrint(reporting::Label& Sender, QString& Value);
+  void labUnreadablePrint(reporting::Label& Sender, QString& Value);
 
   // Fills Desc with the definition whose 1-based number is IndexCursor + 1 on the open
   // Table. Our descriptor carries the whole condition of a partial index, however long.
@@ -118,10 +124,16 @@ class TfrmReport : public forms::TForm {
   void CreatePageHeader();
   void CreateFieldGroup();
   void CreateIndexGroup();
+  void CreateUnreadableGroup();
   void ConnectHooks();
+  void OpenTableForReport();
   const data::IndexDef& CurrentIndexDef() const;
 
   bool previewClosedByDisconnect_ = false;
+  // The table being reported could not be read: its page shows why instead of its structure.
+  bool tableUnreadable_ = false;
+  QString unreadableMessage_;       // the failure's own message
+  bool unreadablePending_ = false;  // its explanation is still to print
 };
 
 extern TfrmReport* frmReport;

@@ -50,6 +50,7 @@ void TfrmReport::CreateReport() {
   qrMain.Page = reporting::PageSettings{};  // A4 portrait, 10 mm margins: bands 190 mm wide
   qrMain.DefaultFont = ReportFont("Arial", 10);
   CreatePageHeader();
+  CreateUnreadableGroup();
   CreateFieldGroup();
   CreateIndexGroup();
   StretchEveryLabel(qrMain);
@@ -74,6 +75,15 @@ void TfrmReport::CreatePageHeader() {
   QRLabel2 = qrbPageHeader->AddLabel("QRLabel2", 6.3, 21.2, "Table:", ReportFont("Arial", 10, true));
   labTableName = qrbPageHeader->AddLabel("labTableName", 19.1, 21.2, "labTableName",
                                          ReportFont("Arial", 10, true, true));
+}
+
+// Where a table's fields would begin: one line, wrapped over the band's width when the
+// engine's message is long.
+void TfrmReport::CreateUnreadableGroup() {
+  qrbUnreadable = qrMain.AddSubDetail("qrbUnreadable", 10.6);
+  qrbUnreadable->PrintIfEmpty = false;
+  labUnreadable = qrbUnreadable->AddLabel("labUnreadable", 8.2, 3.4, "labUnreadable",
+                                          ReportFont("Arial", 10, false, true));
 }
 
 void TfrmReport::CreateFieldGroup() {

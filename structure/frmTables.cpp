@@ -40,9 +40,6 @@ const std::array<const char*, 22> kFieldTypeNames = {
 
 enum DetailColumn { colFieldName, colType, colSize, colRequired, colPrimaryKey };
 
-// The field list's inner width in the window's first size, beside a vertical scroll bar.
-constexpr int kDetailFirstWidth = 328;
-
 }  // namespace
 
 TfrmTables::TfrmTables(forms::TListBox* aliasList, QWidget* parent)
@@ -119,8 +116,8 @@ void TfrmTables::CreateControls() {
 }
 
 // "Size" and "Primary Key" have their fixed widths and "Required" fits its header; "Field
-// Name" and "Type" share what is left of the list's first width, so all five columns show
-// without scrolling. Adding rows does not refit them; the user can drag the borders.
+// Name" and "Type" fit their text, header and rows, each time a table's fields are listed
+// (FitTextColumns). The user can drag the borders; the next table fits them again.
 void TfrmTables::CreateDetailColumns() {
   lvDetail->setHeaderLabels({QStringLiteral("Field Name"), QStringLiteral("Type"),
                              QStringLiteral("Size"), QStringLiteral("Required"),
@@ -133,14 +130,20 @@ void TfrmTables::CreateDetailColumns() {
   QHeaderView* header = lvDetail->header();
   header->setSectionsClickable(false);
   header->setStretchLastSection(false);
+  // Every row counts when a column fits its text, not only those in view: a table of 559
+  // columns has its longest name anywhere.
+  header->setResizeContentsPrecision(-1);
   const int requiredWidth =
       QFontMetrics(header->font()).horizontalAdvance(QStringLiteral("Required")) + 12;
-  const int shared = kDetailFirstWidth - 40 - requiredWidth - 70;
-  header->resizeSection(colFieldName, shared * 47 / 100);
-  header->resizeSection(colType, shared - shared * 47 / 100);
   header->resizeSection(colSize, 40);
   header->resizeSection(colRequired, requiredWidth);
   header->resizeSection(colPrimaryKey, 70);
+  FitTextColumns();
+}
+
+void TfrmTables::FitTextColumns() {
+  lvDetail->resizeColumnToContents(colFieldName);
+  lvDetail->resizeColumnToContents(colType);
 }
 
 void TfrmTables::FormCreate() { chkOnTopClick(); }
@@ -203,6 +206,7 @@ void TfrmTables::FillFieldList(data::TTable* Table) {
     rows << row;
   }
   lvDetail->addTopLevelItems(rows);
+  FitTextColumns();
 }
 
 QString TfrmTables::FieldTypeName(const data::TField* Field) {

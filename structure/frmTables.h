@@ -70,6 +70,8 @@ class TfrmTables : public forms::TForm {
  private:
   void CreateControls();
   void CreateDetailColumns();
+  // "Field Name" and "Type" as wide as their widest text, the header's included.
+  void FitTextColumns();
 };
 
 extern TfrmTables* frmTables;

@@ -1,6 +1,8 @@
 // What the hex view paints, compared with where the layout puts each column: every pixel of a
 // row is either background or ink of the colour of the column it lies in.
 #include <QImage>
+#include <QPainter>
+#include <algorithm>
 #include <QPalette>
 #include <string>
 
@@ -143,6 +145,38 @@ TEST_F(HexDumpPaint, ControlAndHighBytesStayInTheirCells) {
          ++y)
       for (int x = columns.charLeft + 16 * columns.advance; x < image.width(); ++x)
         ASSERT_EQ(InkAt(image, x, y), Ink::None) << x << "," << y;
+  }
+}
+
+// 80..9F are drawn as Windows-1252 has them (euro sign, quotes, dashes, trade mark), not as
+// Latin-1's control codes, which the font shows as empty boxes or nothing.
+TEST_F(HexDumpPaint, HighBytesDrawTheirWindows1252Characters) {
+  const std::pair<std::uint8_t, char16_t> cases[] = {
+      {0x80, u'\u20AC'}, {0x85, u'\u2026'}, {0x93, u'\u201C'}, {0x96, u'\u2013'}, {0x99, u'\u2122'},
+  };
+  SetTwelveRowsOfSixteen();
+  const Columns columns = ColumnsFor(true);
+  const QFontMetrics metrics(hex->font());
+  for (const auto& [byte, character] : cases) {
+    SCOPED_TRACE(int(byte));
+    bytes.assign(1, byte);
+    hex->SetDataLength(0);
+    hex->SetData(bytes.data());
+    hex->SetDataLength(1);
+    const QRect cell(columns.charLeft, 0, columns.advance, hex->RowHeight());
+    const QImage drawn = Grab().copy(cell);
+    // The same character in the same font and colour, drawn alone on a cell of its own.
+    QImage expected(cell.size(), drawn.format());
+    expected.fill(Qt::white);
+    QPainter painter(&expected);
+    painter.setFont(hex->font());
+    painter.setPen(Qt::green);
+    painter.drawText(0, metrics.ascent(), QString(QChar(character)));
+    painter.end();
+    EXPECT_EQ(drawn, expected);
+    EXPECT_TRUE(std::any_of(expected.constBits(), expected.constBits() + expected.sizeInBytes(),
+                            [](uchar b) { return b != 0xFF; }))
+        << "the font draws the character";
   }
 }
 

@@ -4,6 +4,10 @@
 #include "EngineFixture.h"
 
 #include "data/Exceptions.h"
+#include "data/StructureStream.h"
+#include "support/MessageThrown.h"
+
+#include "PgTestServer.h"
 
 using namespace data;
 using pgtest::PostgresTest;
@@ -112,7 +116,73 @@ TEST_F(PostgresTest, MixedKeyOfColumnAndExpressionIsAnExpressionIndex) {
   const IndexDef index = connection_->ReadStructure("notes").Indexes.value(0);
   EXPECT_EQ(int(index.Options), int(IndexOption::Expression | IndexOption::Descending));
   EXPECT_EQ(index.Fields, "");
-  EXPECT_EQ(index.Expression, "id, lower(note::text)");
+  EXPECT_EQ(index.Expression, "id, lower(note::text) DESC");
+}
+
+// An expression index's keys as the server states them: operator class, collation, direction
+// and nulls order stay with their key, and the included columns, storage options and
+// condition after the key list are no part of it. The one-table read, the whole-database read
+// and the report's sliced walk agree.
+TEST_F(PostgresTest, ExpressionKeysKeepOperatorClassCollationAndDirection) {
+  connection_->Execute(
+      "CREATE TABLE people (id int, name varchar(40), email text, \"t (x\" text);"
+      "CREATE INDEX ix_pattern ON people (lower(name) varchar_pattern_ops, id DESC,"
+      "  (email || ')'','' x') DESC NULLS LAST, \"t (x\" COLLATE \"C\")"
+      "  INCLUDE (email) WITH (fillfactor = 70) WHERE id > 0;"
+      "CREATE INDEX ix_upper ON people (upper(email) text_pattern_ops)");
+  struct Case {
+    const char* index;
+    const char* expression;
+  };
+  const Case cases[] = {
+      {"ix_pattern",
+       "lower(name::text) varchar_pattern_ops, id DESC, (email || ')'','' x'::text) DESC NULLS "
+       "LAST, \"t (x\" COLLATE \"C\""},
+      {"ix_upper", "upper(email) text_pattern_ops"},
+  };
+  const TableStructure alone = connection_->ReadStructure("people");
+  const TableStructure inBulk = connection_->ReadAllStructures().value("people");
+  const TableStructure* streamed = connection_->StreamStructures({"people"})->Find("people");
+  ASSERT_NE(streamed, nullptr);
+  for (const TableStructure* structure : {&alone, &inBulk, streamed}) {
+    ASSERT_EQ(structure->Indexes.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+      const IndexDef& index = structure->Indexes[i];
+      EXPECT_EQ(index.Name, cases[i].index);
+      EXPECT_EQ(index.Expression, cases[i].expression);
+      EXPECT_EQ(index.Fields, "");
+      EXPECT_TRUE(index.Options.testFlag(IndexOption::Expression));
+    }
+    EXPECT_EQ(structure->Indexes[0].Condition, "id > 0");
+  }
+}
+
+// The report's walk reads the tables a slice at a time. A table dropped after the walk listed
+// the tables, before its slice arrived, is not held: the caller reads it alone (and learns it
+// is gone) on a link the walk has left free, and the tables around it arrive as usual.
+TEST_F(PostgresTest, TableDroppedBeforeItsSliceArrivesIsLeftToTheOneTableRead) {
+  QByteArray schema;
+  for (int i = 0; i < 60; ++i)
+    schema += "CREATE TABLE t" + QByteArray::number(100 + i) + " (id int PRIMARY KEY);";
+  connection_->Execute(schema);
+  const QStringList names = connection_->TableNames();
+  ASSERT_EQ(names.size(), 60);
+  std::unique_ptr<StructureStream> stream = connection_->StreamStructures(names);
+  // The first slice (32 tables) is on its way; the second is asked for only once it arrives.
+  pgtest::Connect(pgtest::FreshDatabase())->Execute("DROP TABLE t140");
+  for (const QString& name : names) {
+    SCOPED_TRACE(name.toStdString());
+    const TableStructure* structure = stream->Find(name);
+    if (name == "t140") {
+      EXPECT_EQ(structure, nullptr);
+      EXPECT_EQ(testsupport::MessageThrownBy<EDBEngineError>(
+                    [&] { connection_->ReadStructure(name); }),
+                "relation \"t140\" does not exist");
+    } else {
+      ASSERT_NE(structure, nullptr);
+      EXPECT_EQ(structure->Fields.size(), 1);
+    }
+  }
 }
 
 TEST_F(PostgresTest, HostileTableNameOpensAndRunsNothing) {

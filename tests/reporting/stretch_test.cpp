@@ -60,6 +60,20 @@ QString Joined(const std::vector<TextItem>& items, const QString& separator = " 
   return lines.join(separator);
 }
 
+// The lines are the text wrapped: in order, with only spaces left out where a line broke (a
+// line may also end after punctuation, where nothing is left out).
+::testing::AssertionResult WrapOf(const std::vector<TextItem>& items, const QString& text) {
+  qsizetype at = 0;
+  for (const TextItem& item : items) {
+    while (at < text.size() && text[at] == ' ') ++at;
+    if (QStringView(text).mid(at, item.text.size()) != item.text)
+      return ::testing::AssertionFailure() << '"' << item.text.toStdString() << "\" at " << at;
+    at += item.text.size();
+  }
+  if (at != text.size()) return ::testing::AssertionFailure() << "ends at " << at;
+  return ::testing::AssertionSuccess();
+}
+
 // No two texts of a page share any ink area.
 void ExpectNoOverprint(const PageModel& model) {
   for (const Page& page : model.pages) {
@@ -110,20 +124,42 @@ TEST(Stretch, TextsThatFitPrintExactlyAsWithoutStretching) {
   }
 }
 
+// A text wider than its fixed box first takes the empty room beside the box, up to 1 mm
+// before the next element on its line; only a text wider than that wraps.
+TEST(Stretch, FixedBoxTakesTheRoomBesideItBeforeItWraps) {
+  TwoBands fixture;
+  fixture.Add("labFieldname", 8.5, 1.1, "billing_postal_code")->SetFixedBox(29.9, 4.5);
+  fixture.Add("labType", 66.7, 1.1, "Auto-inc 32-bit integer")->SetFixedBox(29.9, 4.5);
+  fixture.Add("labSize", 113.2, 1.1, "---")->SetFixedBox(25.7, 4.5);
+  const PageModel model = fixture.Generate();
+  ASSERT_GT(TextMeasure::WidthMm(QFont("Arial", 10), "billing_postal_code"), 29.9);
+  const TextItem name = Only(TextItems(model, "labFieldname"));
+  EXPECT_EQ(name.text, "billing_postal_code");
+  EXPECT_DOUBLE_EQ(name.box.width(), 66.7 - 8.5 - 1.0);
+  const TextItem type = Only(TextItems(model, "labType"));
+  EXPECT_EQ(type.text, "Auto-inc 32-bit integer");
+  EXPECT_DOUBLE_EQ(type.box.width(), 113.2 - 66.7 - 1.0);
+  EXPECT_DOUBLE_EQ(type.box.top(), 10 + 20 + 1.1);
+  EXPECT_NEAR(Only(TextItems(model, "labNext")).box.top(), 10 + 20 + 10.6, 1e-9)
+      << "nothing grew";
+  ExpectNoOverprint(model);
+}
+
 TEST(Stretch, FixedBoxGrowsDownAndTheBandsBelowMoveAsMuch) {
   TwoBands fixture;
-  fixture.Add("labType", 66.7, 1.1, "Auto-inc 32-bit integer")->SetFixedBox(29.9, 4.5);
+  const QString typeText = "Auto-inc 32-bit integer of a type with a long name";
+  fixture.Add("labType", 66.7, 1.1, typeText)->SetFixedBox(29.9, 4.5);
   fixture.Add("labSize", 113.2, 1.1, "---")->SetFixedBox(25.7, 4.5);
   fixture.Add("below", 8.5, 6.0, "below");
   const PageModel model = fixture.Generate();
   const std::vector<TextItem> type = TextItems(model, "labType");
-  ASSERT_EQ(type.size(), 2u) << "the type name wraps once in its 29.9 mm box";
-  EXPECT_EQ(Joined(type), "Auto-inc 32-bit integer");
+  ASSERT_EQ(type.size(), 2u) << "the type name wraps once in the room before labSize";
+  EXPECT_EQ(Joined(type), typeText);
   const double growth = 2 * Line() - 4.5;
   const double rowTop = 10 + 20;
   EXPECT_DOUBLE_EQ(type[0].box.top(), rowTop + 1.1);
   EXPECT_DOUBLE_EQ(type[1].box.top(), rowTop + 1.1 + Line());
-  for (const TextItem& line : type) EXPECT_DOUBLE_EQ(line.box.width(), 29.9);
+  for (const TextItem& line : type) EXPECT_DOUBLE_EQ(line.box.width(), 113.2 - 66.7 - 1.0);
   EXPECT_DOUBLE_EQ(Only(TextItems(model, "labSize")).box.top(), rowTop + 1.1) << "same row stays";
   EXPECT_NEAR(Only(TextItems(model, "below")).box.top(), rowTop + 6.0 + growth, 1e-9);
   EXPECT_NEAR(Only(TextItems(model, "labNext")).box.top(), rowTop + 10.6 + growth, 1e-9);
@@ -142,7 +178,9 @@ TEST(Stretch, TextReachingTheNextElementOnItsLineWrapsBeforeIt) {
   const PageModel model = fixture.Generate();
   const std::vector<TextItem> lines = TextItems(model, "labIndexName");
   ASSERT_GE(lines.size(), 2u);
-  EXPECT_EQ(Joined(lines, ""), name) << "broken inside the word, no character lost";
+  EXPECT_EQ(Joined(lines, ""), name) << "broken after underscores, no character lost";
+  for (std::size_t i = 0; i + 1 < lines.size(); ++i)
+    EXPECT_TRUE(lines[i].text.endsWith('_')) << lines[i].text.toStdString();
   for (const TextItem& line : lines) {
     EXPECT_LE(line.box.right(), 10 + 90.0 - 1.0 + 1e-9) << "a gap before Options:";
     EXPECT_LE(TextMeasure::WidthMm(line.font, line.text), line.box.width() + 1e-6);
@@ -164,7 +202,7 @@ TEST(Stretch, TextRunningPastThePageEdgeWrapsWithinThePrintableWidth) {
   const PageModel model = fixture.Generate();
   const std::vector<TextItem> lines = TextItems(model, "labFilterExpression");
   ASSERT_GE(lines.size(), 3u);
-  EXPECT_EQ(Joined(lines), condition);
+  EXPECT_TRUE(WrapOf(lines, condition));
   for (const TextItem& line : lines) {
     EXPECT_DOUBLE_EQ(line.box.left(), 10 + 48.7);
     EXPECT_LE(line.box.right(), 200 - 1.0 + 1e-9);

@@ -2,6 +2,8 @@
 // hex pages hold, the check box as the window is shown, and that a clear box reads nothing.
 #include "ResultsFixture.h"
 
+#include "data/TextDecoding.h"
+#include "hexdump/AnsiCharacter.h"
 #include "hexdump/HexDump.h"
 
 #include <QCheckBox>
@@ -99,6 +101,17 @@ TEST_F(OutputBlob, TextPageDecodesLikeTheFilesAndTheHexPage) {
     EXPECT_EQ(Text(), c.text) << c.value;
   }
   EXPECT_TRUE(dialogs.Boxes.isEmpty());
+}
+
+// The hex page draws each byte as the character the text page reads it as: every byte value,
+// the euro sign, quotes and dashes of 80..9F among them.
+TEST(OutputBlobPages, HexCharactersAreTheTextPagesCharacters) {
+  for (int value = 0; value <= 0xFF; ++value) {
+    const char byte = static_cast<char>(value);
+    EXPECT_EQ(QChar(AnsiCharacter(static_cast<std::uint8_t>(value))),
+              data::DecodeCodePage1252(QByteArrayView(&byte, 1)).at(0))
+        << "byte " << value;
+  }
 }
 
 TEST_F(OutputBlob, FieldsOutsideTheLargeTypesShowNotABlobField) {

@@ -7,6 +7,8 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QSplitter>
 
 namespace {
@@ -46,13 +48,13 @@ TEST_F(OutputKeptLayout, SizeAndBlobPanelWidthComeBackInTheNextRun) {
   EXPECT_EQ(frmOutput->size(), QSize(640, 420));  // nothing kept yet: the layout's figures
   ShowWithBlobPanel();
   EXPECT_EQ(BlobPanelWidth(), 207);
-  frmOutput->resize(900, 610);
+  frmOutput->resize(760, 560);  // within the test screen
   DragSplitterTo(333);
   frmOutput->Close();
   EXPECT_TRUE(QFile::exists(forms::WindowSettings::FilePath()));
 
   NextRun();
-  EXPECT_EQ(frmOutput->size(), QSize(900, 610));
+  EXPECT_EQ(frmOutput->size(), QSize(760, 560));
   ShowWithBlobPanel();
   EXPECT_EQ(BlobPanelWidth(), 333);
 
@@ -60,6 +62,42 @@ TEST_F(OutputKeptLayout, SizeAndBlobPanelWidthComeBackInTheNextRun) {
   frmOutput->resize(700, 500);
   NextRun();
   EXPECT_EQ(frmOutput->size(), QSize(700, 500));
+}
+
+// Figures kept on a larger screen, or a panel kept wide in a wide window, come back fitted:
+// the window within the screen, the grid at least a third of the splitter, also as the
+// window is made narrower with the panel shown.
+TEST_F(OutputKeptLayout, KeptFiguresFitTheScreenAndLeaveTheGridAThird) {
+  const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+  const struct {
+    QByteArray file;
+    QSize size;
+  } cases[] = {
+      {"[Output]\nWidth=640\nHeight=420\nBlobPanelWidth=942\n", QSize(640, 420)},
+      {"[Output]\nWidth=" + QByteArray::number(screen.width() + 900) + "\nHeight=" +
+           QByteArray::number(screen.height() + 700) + "\nBlobPanelWidth=" +
+           QByteArray::number(screen.width() + 100) + "\n",
+       screen},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file.toStdString());
+    QFile file(forms::WindowSettings::FilePath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(c.file);
+    file.close();
+    NextRun();
+    EXPECT_EQ(frmOutput->size(), c.size);
+    ShowWithBlobPanel();
+    for (int width : {c.size.width(), 500, 300}) {
+      frmOutput->resize(width, c.size.height());
+      const int blob = BlobPanelWidth();
+      const int grid = frmOutput->Splitter1->sizes().value(0);
+      const int splitter = frmOutput->Splitter1->width();
+      EXPECT_GE(3 * grid, splitter) << "window " << width << ": grid " << grid << ", panel " << blob;
+      EXPECT_GT(blob, 0);
+    }
+    frmOutput->Close();
+  }
 }
 
 TEST_F(OutputKeptLayout, DamagedOrAbsurdFiguresGiveTheLayoutsOwn) {

@@ -118,6 +118,27 @@ class ReportFixture : public ::testing::Test {
     return pages;
   }
 
+  // Success when `lines` are `text` wrapped: the text, in order, with only the spaces a
+  // line broke at left out (a line may also break after "_", "." or other punctuation, where
+  // nothing is left out).
+  static ::testing::AssertionResult WrapsWhole(const QStringList& lines, const QString& text) {
+    qsizetype at = 0;
+    for (const QString& line : lines) {
+      if (!line.startsWith(' '))
+        while (at < text.size() && text[at] == ' ') ++at;
+      if (QStringView(text).mid(at, line.size()) != line)
+        return ::testing::AssertionFailure()
+               << "line \"" << line.toStdString() << "\" is not at " << at << " of \""
+               << text.toStdString() << "\"";
+      at += line.size();
+    }
+    while (at < text.size() && text[at] == ' ') ++at;
+    if (at != text.size())
+      return ::testing::AssertionFailure() << "lines end at " << at << " of \""
+                                           << text.toStdString() << "\"";
+    return ::testing::AssertionSuccess();
+  }
+
   static QString PdfText(const QString& fileName) { return testsupport::PdfText(fileName); }
 
   // The text the PDF holds inside a box of one page (mm from the paper's top-left corner).

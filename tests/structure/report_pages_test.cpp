@@ -2,6 +2,8 @@
 // on which page, what the print buttons leave behind, and a failure while the report runs.
 #include "report_fixture.h"
 
+#include <QMap>
+
 namespace {
 
 using reporting::ImageItem;
@@ -18,7 +20,7 @@ class ReportPagesTest : public ReportFixture {
  protected:
   void SetUp() override {
     ReportFixture::SetUp();
-    const QByteArray script =
+    script =
         "CREATE TABLE alpha (id INTEGER PRIMARY KEY, name VARCHAR(30) NOT NULL, note TEXT);\n"
         "CREATE UNIQUE INDEX ix_name ON alpha (name COLLATE NOCASE DESC);\n"
         "CREATE INDEX ix_expr ON alpha (lower(note), length(name));\n"
@@ -45,6 +47,7 @@ class ReportPagesTest : public ReportFixture {
     return ticks;
   }
 
+  QByteArray script;  // the database of every test: alpha, beta, gamma
   QString path;
 };
 
@@ -80,7 +83,7 @@ TEST_F(ReportPagesTest, SelectedTableShowsItsFieldsAndIndexDefinitions) {
     // The last index's long condition wraps within the page: its lines together.
     const QStringList conditionLines =
         page.TextsOf("labFilterExpression").mid(i, i + 1 < names.size() ? 1 : -1);
-    EXPECT_EQ(conditionLines.join(" "), row.condition) << row.name.toStdString();
+    EXPECT_TRUE(WrapsWhole(conditionLines, row.condition)) << row.name.toStdString();
   }
   EXPECT_GT(kLongCondition.size(), 221);
 
@@ -199,29 +202,69 @@ TEST_F(ReportPagesTest, AllTablesInBulkGivesThePagesOfEachTableReadAlone) {
   ASSERT_TRUE(dialogs.Boxes.isEmpty()) << dialogs.Boxes.value(0).Text.toStdString();
   ExpectSamePages(bulk, perTable);
   EXPECT_TRUE(Texts(bulk, "labFilterExpression").contains("v <> 'x; WHERE y'"));
-  // The long condition wraps: its lines together.
-  EXPECT_TRUE(Texts(bulk, "labFilterExpression").join(" ").contains(kLongCondition));
+  // alpha's fourth index has the long condition; it wraps: its lines together.
+  EXPECT_TRUE(WrapsWhole(bulk.pages[0].TextsOf("labFilterExpression").mid(3), kLongCondition));
 }
 
-TEST_F(ReportPagesTest, TableDroppedMeanwhileIsReportedAndTheProgramCarriesOn) {
-  Exec(path, "DROP TABLE beta;");
-  bool previewShown = false;
-  PressPrint(frmTables->btnPrintAllStruct, [&](reporting::Preview&) { previewShown = true; });
-  EXPECT_FALSE(previewShown);
-  ASSERT_EQ(dialogs.Boxes.size(), 1);
-  EXPECT_EQ(dialogs.Boxes[0].Caption, "Brodex SQL query tool");
-  EXPECT_EQ(dialogs.Boxes[0].Icon, forms::MsgIcon::Error);
-  EXPECT_TRUE(dialogs.Boxes[0].Text.contains("beta")) << dialogs.Boxes[0].Text.toStdString();
-  // The steps after the preview did not run: the failing table stays selected.
-  EXPECT_EQ(SelectedTable(), 1);
+// A table that cannot be read costs the all-tables report only its own page: dropped by
+// another session after the list was read (in the middle of the list, or last), or a view
+// whose table is gone. Its page says why where its fields would be, every other table prints
+// as it did before, the preview opens and the selection comes back afterwards.
+TEST_F(ReportPagesTest, TableThatCannotBeReadGetsAPageSayingWhyAndTheReportGoesOn) {
+  struct Case {
+    const char* title;
+    QByteArray before;  // run on a new database before connecting
+    QByteArray after;   // run once the list is read and the report printed whole
+    QStringList tables;
+    QMap<QString, QString> unreadable;  // table -> the engine's message
+  };
+  const Case cases[] = {
+      {"middle", "", "DROP TABLE beta;", {"alpha", "beta", "gamma"},
+       {{"beta", "no such table: beta"}}},
+      {"last", "", "DROP TABLE gamma;", {"alpha", "beta", "gamma"},
+       {{"gamma", "no such table: gamma"}}},
+      {"view", "CREATE TABLE base (k INT); CREATE VIEW seen AS SELECT k FROM base;",
+       "DROP TABLE base;", {"alpha", "base", "beta", "gamma", "seen"},
+       {{"base", "no such table: base"}, {"seen", "no such table: main.base"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    // The database anew, read on connecting.
+    if (Connected()) frmMain->btnConnectClick();
+    ASSERT_TRUE(QFile::remove(path));
+    Exec(path, script + c.before);
+    ShowTables("db", c.tables);
+    const PageModel before = PressPrint(frmTables->btnPrintAllStruct);
+    ASSERT_TRUE(dialogs.Boxes.isEmpty()) << dialogs.Boxes.value(0).Text.toStdString();
+    ASSERT_EQ(before.pages.size(), static_cast<std::size_t>(c.tables.size()));
 
-  // And the report still works afterwards.
-  SelectTable(2);
-  frmTables->OpenSelectedTable(false);
-  const PageModel model = PressPrint(frmTables->btnPrintThisStruct);
-  ASSERT_EQ(model.pages.size(), 1u);
-  EXPECT_EQ(model.pages[0].TextOf("labTableName"), "gamma");
-  EXPECT_EQ(dialogs.Boxes.size(), 1);
+    Exec(path, c.after);
+    bool previewShown = false;
+    const PageModel after =
+        PressPrint(frmTables->btnPrintAllStruct, [&](reporting::Preview&) { previewShown = true; });
+    EXPECT_TRUE(previewShown);
+    EXPECT_TRUE(dialogs.Boxes.isEmpty()) << dialogs.Boxes.value(0).Text.toStdString();
+    ASSERT_EQ(after.pages.size(), before.pages.size());
+    for (std::size_t i = 0; i < after.pages.size(); ++i) {
+      const Page& page = after.pages[i];
+      const QString table = c.tables[static_cast<int>(i)];
+      SCOPED_TRACE(table.toStdString());
+      EXPECT_EQ(page.TextOf("labTableName"), table);
+      if (!c.unreadable.contains(table)) {
+        EXPECT_EQ(PageSignature(page), PageSignature(before.pages[i]));
+        continue;
+      }
+      EXPECT_TRUE(WrapsWhole(page.TextsOf("labUnreadable"),
+                             "The structure of " + table + " could not be read: " +
+                                 c.unreadable[table]));
+      EXPECT_TRUE(page.TextOf("QRLabel7").isNull()) << "no field heading";
+      EXPECT_TRUE(page.TextsOf("labFieldname").isEmpty());
+      EXPECT_TRUE(page.TextOf("QRLabel9").isNull()) << "no index heading";
+    }
+    // The steps after the preview ran: the first table, selected before, is listed again.
+    EXPECT_EQ(SelectedTable(), 0);
+    EXPECT_EQ(FieldListNames(), QStringList({"id", "name", "note"}));
+  }
 }
 
 TEST_F(ReportPagesTest, AllTablesOnAnEmptyListSaysThereIsNothingToPrint) {

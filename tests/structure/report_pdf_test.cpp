@@ -69,8 +69,8 @@ TEST_F(ReportPdfTest, SampleDatabaseReportHasEveryTableFieldAndIndex) {
   EXPECT_TRUE(text.contains("Sub (Filter) Expression: Deposit < 0 AND Region <> 'Hill (north)'"));
   EXPECT_TRUE(text.contains("Expression: upper(Town), Region"));
   EXPECT_TRUE(text.contains("Options: Unique Descending") || text.contains("Options: Descending"));
-  // A type name wider than its 29.9 mm box goes on in the same column on the next line.
-  EXPECT_TRUE(text.contains("id Auto-inc 32-bit --- integer"));
+  // A type name wider than its 29.9 mm box takes the room before the Size column: one line.
+  EXPECT_TRUE(text.contains("id Auto-inc 32-bit integer ---"));
 }
 
 }  // namespace

@@ -134,7 +134,17 @@ TEST_F(ReportWholeTextTest, LongNamesTypesAndConditionsPrintWholeAndNothingOverp
   EXPECT_EQ(NoSpace(Lines(model, "labTableName").join("")), NoSpace(kTable));
   EXPECT_EQ(Lines(model, "labFieldname").join("").toStdString(),
             ("id" + kLongField + kQuotedField + "notecode").toStdString())
-      << "a name without spaces breaks inside the word, losing nothing";
+      << "a name without spaces breaks after its underscores, losing nothing";
+  // The long name fills the room before the Type column, line by line, and breaks only
+  // after an underscore.
+  const QStringList longField = page.TextsOf("labFieldname").mid(1, page.TextsOf("labFieldname").size() - 4);
+  ASSERT_GE(longField.size(), 2);
+  EXPECT_EQ(longField.join(""), kLongField);
+  for (const QString& line : longField.mid(0, longField.size() - 1)) {
+    EXPECT_TRUE(line.endsWith('_')) << line.toStdString();
+    EXPECT_GT(reporting::TextMeasure::WidthMm(QFont("Arial", 10), line), 29.9)
+        << line.toStdString() << ": wider than the layout's box, within the room it has";
+  }
   EXPECT_EQ(Lines(model, "labType").join(" "),
             "Auto-inc 32-bit integer String Text memo Text memo Text memo");
   // The AUTOINCREMENT key is the table's unnamed primary index.
@@ -142,8 +152,8 @@ TEST_F(ReportWholeTextTest, LongNamesTypesAndConditionsPrintWholeAndNothingOverp
   EXPECT_EQ(NoSpace(Lines(model, "labFilterExpression").join("")), NoSpace(PartialCondition()));
   EXPECT_GT(PartialCondition().size(), 300);
   ExpectNothingOverprinted(model);
-  // The type column holds exactly two lines for the first field: "Auto-inc 32-bit", "integer".
-  EXPECT_EQ(page.TextsOf("labType").mid(0, 2), QStringList({"Auto-inc 32-bit", "integer"}));
+  // The first field's type fits the room before the Size column on one line.
+  EXPECT_EQ(page.TextsOf("labType").value(0), "Auto-inc 32-bit integer");
 }
 
 TEST_F(ReportWholeTextTest, PdfHoldsEveryWordInsideEachElementsArea) {
@@ -155,8 +165,8 @@ TEST_F(ReportWholeTextTest, PdfHoldsEveryWordInsideEachElementsArea) {
   ASSERT_EQ(model.pages.size(), 1u);
   KeepForALook(pdf, "structure-report-long-names.pdf");
   const Page& page = model.pages[0];
-  // The first field's type, read from the PDF in the area its two lines fill.
-  EXPECT_EQ(PdfTextIn(pdf, 1, AreaOf(page, "labType", 0, 2)).simplified(),
+  // The first field's type, read from the PDF in the area its line fills.
+  EXPECT_EQ(PdfTextIn(pdf, 1, AreaOf(page, "labType", 0, 1)).simplified(),
             "Auto-inc 32-bit integer");
   EXPECT_EQ(NoSpace(PdfTextIn(pdf, 1, AreaOf(page, "labFieldname", 1, -1))),
             NoSpace(kLongField + kQuotedField + "notecode"));

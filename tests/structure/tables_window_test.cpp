@@ -7,8 +7,10 @@
 #include "support/MessageThrown.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTreeWidget>
 
 namespace {
@@ -89,6 +91,44 @@ TEST_F(TablesWindowTest, FieldTypeNamesByOrdinal) {
     const int value = ordinal < ordinals - 1 ? ordinal : 255;
     data::TField field(nullptr, 0, "f", static_cast<data::TFieldType>(value), 0, false, false);
     EXPECT_EQ(TfrmTables::FieldTypeName(&field), names[ordinal]) << "ordinal " << value;
+  }
+}
+
+// "Field Name" and "Type" fit their text: five fields that differ only at their ends, and a
+// table of 559 columns whose longest name is its last, far out of view.
+TEST_F(TablesWindowTest, FieldNameAndTypeColumnsFitEveryNameOfTheTable) {
+  QByteArray wide = "CREATE TABLE wide (";
+  for (int i = 1; i <= 558; ++i) wide += "c" + QByteArray::number(i) + " INT, ";
+  wide += "the_very_last_column_of_a_wide_export_table_with_a_long_name VARBINARY(8));";
+  AddSqliteAlias("shop", MakeDatabase("shop.sqlite",
+                                      "CREATE TABLE invoices (InvoiceId INTEGER PRIMARY KEY,"
+                                      " BillingAddress TEXT, BillingCity TEXT, BillingState TEXT,"
+                                      " BillingCountry TEXT, BillingPostalCode TEXT);" +
+                                          wide));
+  StartProgram();
+  ConnectTo("shop");
+  const int tableListWidth = frmTables->Splitter1->sizes().value(0);
+  const QHeaderView* header = frmTables->lvDetail->header();
+  for (const char* table : {"invoices", "wide"}) {
+    SCOPED_TRACE(table);
+    ClickTable(table);
+    ASSERT_EQ(frmTables->lvDetail->topLevelItemCount(), frmTables->tblInfo->FieldCount());
+    // What a cell needs (picture, margins, text) fits its column: no name is cut short.
+    for (int row = 0; row < frmTables->lvDetail->topLevelItemCount(); ++row) {
+      for (int column : {0, 1}) {
+        const QModelIndex cell = frmTables->lvDetail->model()->index(row, column);
+        EXPECT_LE(frmTables->lvDetail->sizeHintForIndex(cell).width(), header->sectionSize(column))
+            << cell.data().toString().toStdString();
+      }
+    }
+    EXPECT_EQ(frmTables->Splitter1->sizes().value(0), tableListWidth);
+  }
+  // With BRODEX_SCREENSHOTS set to a folder, the window is left there for a look.
+  const QString folder = qEnvironmentVariable("BRODEX_SCREENSHOTS");
+  if (!folder.isEmpty()) {
+    ClickTable("invoices");
+    QDir().mkpath(folder);
+    frmTables->grab().save(folder + "/table-details-fitted-names.png");
   }
 }
 

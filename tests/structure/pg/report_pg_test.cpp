@@ -5,6 +5,8 @@
 
 #include "PgTestServer.h"
 
+#include <QDir>
+
 namespace {
 
 using reporting::Page;
@@ -142,7 +144,7 @@ TEST_F(ReportPostgres, IndexDefinitionsAsTheServerDescribesThem) {
       const bool last = i + 1 == static_cast<int>(c.rows.size());
       const QStringList conditionLines =
           page.TextsOf("labFilterExpression").mid(i, last ? -1 : 1);
-      EXPECT_EQ(conditionLines.join(" "), row.condition) << row.name.toStdString();
+      EXPECT_TRUE(WrapsWhole(conditionLines, row.condition)) << row.name.toStdString();
     }
   }
 }
@@ -226,6 +228,101 @@ TEST_F(ReportPostgres, AllTablesInBulkGivesThePagesOfEachTableReadAlone) {
                  "DO $$ BEGIN FOR i IN 1..40 LOOP"
                  " EXECUTE format('DROP TABLE %I', 'filler_' || i); END LOOP; END $$")
                     .toUtf8());
+}
+
+// Tables dropped by another session after the table list was read, one in the middle of the
+// list (in the second slice of the report's walk) and the last one: their pages say why where
+// their fields would be, every other table prints as it did before, and the preview opens.
+TEST_F(ReportPostgres, DroppedTablesGetAPageSayingWhyAndTheReportGoesOn) {
+  pgtest::Connect(pgtest::FreshDatabase())
+      ->Execute("DO $$ BEGIN FOR i IN 1..40 LOOP EXECUTE format("
+                "'CREATE TABLE %I (id int PRIMARY KEY, v varchar(9))', 'filler_' || i);"
+                " END LOOP; END $$");
+  tables.clear();
+  data::Session::Default().GetTableNames("pgreport", "*.*", true, false, tables);
+  const QStringList dropped = {"filler_8", "tags"};
+  ASSERT_GT(tables.indexOf("filler_8"), 32) << "in the walk's second slice";
+  ASSERT_EQ(tables.last(), "tags");
+  const PageModel before = Report(frmTables->btnPrintAllStruct, "orders");
+  ASSERT_TRUE(dialogs.Boxes.isEmpty()) << dialogs.Boxes.value(0).Text.toStdString();
+  ASSERT_EQ(before.pages.size(), static_cast<std::size_t>(tables.size()));
+
+  pgtest::Connect(pgtest::FreshDatabase())->Execute("DROP TABLE filler_8, tags");
+  bool previewShown = false;
+  const PageModel after =
+      PressPrint(frmTables->btnPrintAllStruct, [&](reporting::Preview&) { previewShown = true; });
+  EXPECT_TRUE(previewShown);
+  EXPECT_TRUE(dialogs.Boxes.isEmpty()) << dialogs.Boxes.value(0).Text.toStdString();
+  ASSERT_EQ(after.pages.size(), before.pages.size());
+  for (std::size_t i = 0; i < after.pages.size(); ++i) {
+    const Page& page = after.pages[i];
+    const QString table = tables[static_cast<int>(i)];
+    SCOPED_TRACE(table.toStdString());
+    EXPECT_EQ(page.TextOf("labTableName"), table);
+    EXPECT_EQ(page.TextOf("QRSysData2"), QString::number(i + 1));
+    if (!dropped.contains(table)) {
+      EXPECT_EQ(PageSignature(page), PageSignature(before.pages[i]));
+      continue;
+    }
+    EXPECT_TRUE(WrapsWhole(page.TextsOf("labUnreadable"),
+                           "The structure of " + table + " could not be read: relation \"" +
+                               table + "\" does not exist"));
+    EXPECT_TRUE(page.TextOf("QRLabel7").isNull()) << "no field heading";
+    EXPECT_TRUE(page.TextsOf("labFieldname").isEmpty());
+    EXPECT_TRUE(page.TextOf("QRLabel9").isNull()) << "no index heading";
+  }
+  // The table selected before the report is selected and listed again.
+  EXPECT_EQ(frmTables->tblInfo->TableName, "orders");
+  EXPECT_TRUE(frmTables->tblInfo->Active());
+  pgtest::Connect(pgtest::FreshDatabase())
+      ->Execute("DO $$ BEGIN FOR i IN 1..40 LOOP"
+                " EXECUTE format('DROP TABLE IF EXISTS %I', 'filler_' || i); END LOOP; END $$");
+}
+
+// Long names and expression keys as a real schema has them: a name breaks after its
+// underscores, only where its column has no room left, and an expression index prints each
+// key with its operator class, collation and direction. With BRODEX_SCREENSHOTS set to a
+// folder, the PDF is left there for a look.
+TEST_F(ReportPostgres, LongNamesWrapAtUnderscoresAndExpressionKeysKeepTheirOptions) {
+  pgtest::Connect(pgtest::FreshDatabase())
+      ->Execute("CREATE TABLE customer_billing_addresses ("
+                " billing_address_identifier integer PRIMARY KEY,"
+                " billing_postal_code varchar(10) NOT NULL,"
+                " customer_billing_address_postal_code_extension_text varchar(40),"
+                " payload jsonb);"
+                "CREATE INDEX ix_postal_pattern ON customer_billing_addresses"
+                " (lower(billing_postal_code) varchar_pattern_ops,"
+                "  billing_address_identifier DESC);"
+                "CREATE INDEX ix_payload_kind ON customer_billing_addresses"
+                " ((payload ->> 'kind') DESC NULLS LAST) WHERE payload IS NOT NULL");
+  tables.clear();
+  data::Session::Default().GetTableNames("pgreport", "*.*", true, false, tables);
+  const PageModel model = Report(frmTables->btnPrintThisStruct, "customer_billing_addresses");
+  ASSERT_TRUE(dialogs.Boxes.isEmpty()) << dialogs.Boxes.value(0).Text.toStdString();
+  ASSERT_EQ(model.pages.size(), 1u);
+  const Page& page = model.pages[0];
+  // Names that fit the room before the Type column print on one line, the longer one breaks
+  // after an underscore.
+  const QStringList names = page.TextsOf("labFieldname");
+  EXPECT_EQ(names.mid(0, 2), QStringList({"billing_address_identifier", "billing_postal_code"}));
+  EXPECT_TRUE(WrapsWhole(names.mid(2, names.size() - 3),
+                         "customer_billing_address_postal_code_extension_text"));
+  EXPECT_GT(names.size(), 4);
+  for (const QString& line : names.mid(2, names.size() - 4))
+    EXPECT_TRUE(line.endsWith('_')) << line.toStdString();
+  EXPECT_TRUE(WrapsWhole(page.TextsOf("QRLabel15"),
+                         "(payload ->> 'kind'::text) DESC NULLS LAST "
+                         "lower(billing_postal_code::text) varchar_pattern_ops, "
+                         "billing_address_identifier DESC"));
+  const QString pdf = dir.filePath("pg-long-names.pdf");
+  PressPrint(frmTables->btnPrintThisStruct,
+             [&](reporting::Preview& preview) { preview.SaveAsPdf(pdf); });
+  const QString folder = qEnvironmentVariable("BRODEX_SCREENSHOTS");
+  if (!folder.isEmpty()) {
+    QDir().mkpath(folder);
+    QFile::remove(folder + "/structure-report-pg-long-names.pdf");
+    QFile::copy(pdf, folder + "/structure-report-pg-long-names.pdf");
+  }
 }
 
 }  // namespace
