@@ -145,6 +145,35 @@ TEST_F(StatementKeepTest, TwoCopiesRunningAtOnceKeepTheirOwnTexts) {
   EXPECT_EQ(EditorText(&thirdResult), "SELECT 'second copy'");
 }
 
+// A box text that sets a password is kept with its literals masked; a file kept in the clear
+// by an earlier version is written again, masked, at the next start.
+TEST_F(StatementKeepTest, PasswordsNeverReachTheKeptFile) {
+  StartProgram();
+  ConnectTo("work");
+  Type(frmMain->memResultSQL, "SELECT 'visible'");
+  Type(frmMain->memUpdateSQL, "alter ROLE worker PASSWORD 'hunter2'");
+  frmMain->close();
+  QFile kept(KeptFile());
+  ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+  const QByteArray bytes = kept.readAll();
+  kept.close();
+  EXPECT_FALSE(bytes.contains("hunter2"));
+  EXPECT_TRUE(bytes.contains("alter ROLE worker PASSWORD '********'"));
+  EXPECT_TRUE(bytes.contains("SELECT 'visible'"));
+  NextRun();
+  EXPECT_EQ(EditorText(frmMain->memUpdateSQL), "alter ROLE worker PASSWORD '********'");
+  EXPECT_EQ(EditorText(frmMain->memResultSQL), "SELECT 'visible'");
+
+  frmMain->close();
+  ASSERT_TRUE(kept.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  kept.write(data::StatementBoxFile::Format(
+      {"SELECT 1", "DO $$ BEGIN EXECUTE 'ALTER USER w PASSWORD ''hunter2'''; END $$"}));
+  kept.close();
+  NextRun();
+  ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+  EXPECT_FALSE(kept.readAll().contains("hunter2"));
+}
+
 TEST_F(StatementKeepTest, TextsAreSavedShortlyAfterAChange) {
   StartProgram();
   ConnectTo("work");

@@ -81,7 +81,11 @@ TEST_F(StatementHistoryTest, EachBoxStepsBackThroughItsOwnStatements) {
 TEST_F(StatementHistoryTest, PasswordStatementsAreNotStored) {
   StatementHistory history(Path());
   EXPECT_FALSE(history.Add(Entry(StatementBox::Update, "ALTER ROLE alice PASSWORD 'secret'")));
-  EXPECT_TRUE(history.Add(Entry(StatementBox::Update, "SELECT 'ALTER ROLE a PASSWORD x'")));
+  EXPECT_FALSE(history.Add(Entry(
+      StatementBox::Update,
+      "DO $$ BEGIN\n  EXECUTE 'alter role x password ''secret''';\nEND $$")));
+  EXPECT_FALSE(history.Add(Entry(StatementBox::Result, "\\password")));
+  EXPECT_TRUE(history.Add(Entry(StatementBox::Update, "SELECT password FROM users")));
   ASSERT_EQ(history.Recent(10).size(), 1);
   // Nor is it anywhere in the database's files.
   for (const QString& name : {Path(), Path() + "-wal"}) {
