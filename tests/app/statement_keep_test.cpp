@@ -313,6 +313,40 @@ TEST_F(StatementKeepTest, CtrlUpAndDownStepThroughTheBoxsEarlierStatements) {
   EXPECT_EQ(EditorText(frmMain->memUpdateSQL), "DELETE FROM nowhere");
 }
 
+// A statement beyond what the history stores comes back as its stored beginning, and the
+// program says so, whether it is stepped onto or chosen from the list.
+TEST_F(StatementKeepTest, ARecalledStatementSaysWhenOnlyItsBeginningWasKept) {
+  StartProgram();
+  ConnectTo("work");
+  QPlainTextEdit* box = frmMain->memResultSQL;
+  const QString huge = "SELECT '" + QString(100000, 'x') + "' AS long";
+  const QString kept = huge.first(data::StatementHistory::kStoredBytes);
+  box->setPlainText(huge);
+  Ctrl(box, Qt::Key_Return);
+  box->setPlainText("SELECT 1");
+  Ctrl(box, Qt::Key_Return);
+  ASSERT_EQ(History().size(), 2);
+  dialogs.Boxes.clear();
+
+  Ctrl(box, Qt::Key_Up);
+  EXPECT_EQ(EditorText(box), "SELECT 1");
+  EXPECT_TRUE(dialogs.Boxes.isEmpty());
+  Ctrl(box, Qt::Key_Up);
+  EXPECT_EQ(EditorText(box), kept);
+  ASSERT_EQ(dialogs.Boxes.size(), 1);
+  EXPECT_EQ(dialogs.Boxes[0].Caption, "Information");
+  EXPECT_EQ(dialogs.Boxes[0].Text,
+            "The history kept only the first 65536 of this statement's 100017 characters.");
+  EXPECT_EQ(dialogs.Boxes[0].Icon, forms::MsgIcon::Information);
+
+  box->setPlainText("typed");
+  dialogs.HistoryAnswers = {1};
+  frmMain->History1->trigger();
+  EXPECT_EQ(EditorText(box), kept);
+  ASSERT_EQ(dialogs.Boxes.size(), 2);
+  EXPECT_EQ(dialogs.Boxes[1].Text, dialogs.Boxes[0].Text);
+}
+
 TEST_F(StatementKeepTest, HistoryMenuPutsTheChosenStatementIntoItsBox) {
   StartProgram();
   ConnectTo("work");
