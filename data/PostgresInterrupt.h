@@ -15,7 +15,8 @@ namespace data {
 extern const char* const kPostgresCancelledMessage;
 
 // Held across one blocking statement on `connection`: Cancel of the current long work sends
-// the server a cancel request for it; Cancel pressed again gives the link up.
+// the server a cancel request for it; Cancel pressed again, or a request unanswered for
+// LongWork::kAbandonAfterMs, gives the link up.
 // Nested hooks on one connection send one request: a second request could reach the server
 // after the first had ended the statement, and cancel the next one.
 class PostgresCancelHook {

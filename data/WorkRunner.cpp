@@ -95,8 +95,12 @@ void ThreadedWorkRunner::Run(LongWork& work, const std::function<void()>& job) {
     presenter_.Show(work);
     QTimer refresh;
     QObject::connect(&refresh, &QTimer::timeout, &loop, [&] {
-      if (done) loop.quit();
-      else presenter_.Refresh(work);
+      if (done) {
+        loop.quit();
+        return;
+      }
+      work.AbandonWhenUnanswered();
+      presenter_.Refresh(work);
     });
     refresh.start(kRefreshInterval);
     while (!done) loop.exec();
