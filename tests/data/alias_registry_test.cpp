@@ -151,7 +151,8 @@ TEST_F(AliasRegistryTest, WhatIsNoRegularFileIsRefusedWithoutWaiting) {
   const Case cases[] = {
       {"folder", [](const QByteArray& at) { return ::mkdir(at.constData(), 0700) == 0; }},
       {"FIFO", [](const QByteArray& at) { return ::mkfifo(at.constData(), 0600) == 0; }},
-      {"link to a device", [](const QByteArray& at) { return ::symlink("/dev/zero", at.constData()) == 0; }},
+      {"link to a device",
+       [](const QByteArray& at) { return ::symlink("/dev/null", at.constData()) == 0; }},
   };
   ASSERT_TRUE(QDir().mkpath(QFileInfo(path_).absolutePath()));
   const QByteArray at = QFile::encodeName(path_);
