@@ -4,6 +4,7 @@
 #include "app/StatementBoxText.h"
 #include "data/Exceptions.h"
 #include "data/FileLock.h"
+#include "data/PasswordStatement.h"
 #include "data/StatementBoxFile.h"
 
 #include <QCoreApplication>
@@ -16,6 +17,12 @@ namespace {
 bool FitsABox(const QString& text) {
   return text.size() <= sqlfile::MemoCapacity &&
          sqlfile::LongestLine(QStringView(text)) <= sqlfile::MemoLineCapacity;
+}
+
+// Whether the texts are kept as they would be saved now: no password in the clear.
+bool HasNoPassword(const data::KeptStatements& kept) {
+  return data::KeepableStatementText(kept.Result) == kept.Result &&
+         data::KeepableStatementText(kept.Update) == kept.Update;
 }
 
 }  // namespace
@@ -62,18 +69,21 @@ void KeptStatementBoxes::BoxChanged() {
 }
 
 void KeptStatementBoxes::Restore() {
+  unsaved_ = false;
   try {
     const std::optional<data::KeptStatements> kept =
         data::StatementBoxFile(KeptPath()).Load();
     if (kept && FitsABox(kept->Result) && FitsABox(kept->Update)) {
       SetStatementBoxText(resultBox_, kept->Result);
       SetStatementBoxText(updateBox_, kept->Update);
+      // A file kept before passwords were masked is written again at once, masked.
+      unsaved_ = !HasNoPassword(*kept);
     }
   } catch (const data::Exception&) {
     // No data folder: nothing was kept either.
   }
-  unsaved_ = false;
   saveTimer_.stop();
+  if (unsaved_) Flush();
 }
 
 void KeptStatementBoxes::Flush() {

@@ -9,16 +9,17 @@
 namespace {
 
 // Statements are recorded with CR LF breaks; a box holds "\n".
-QStringList AsEditorTexts(QStringList statements) {
-  for (QString& statement : statements)
-    statement.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  return statements;
+QStringList AsEditorTexts(const QList<data::StoredStatement>& statements) {
+  QStringList texts;
+  for (const data::StoredStatement& statement : statements)
+    texts << QString(statement.Text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  return texts;
 }
 
 }  // namespace
 
 StatementBoxHistory::StatementBoxHistory(QPlainTextEdit* resultBox, QPlainTextEdit* updateBox)
-    : result_{resultBox, {}}, update_{updateBox, {}} {}
+    : result_{resultBox, {}, {}}, update_{updateBox, {}, {}} {}
 
 StatementBoxHistory::~StatementBoxHistory() = default;
 
@@ -43,8 +44,12 @@ void StatementBoxHistory::Record(const data::HistoryEntry& entry) {
 
 void StatementBoxHistory::StepOlder(data::StatementBox which) {
   Box& box = BoxOf(which);
-  if (!box.stepper.Stepping())
-    box.stepper.Begin(AsEditorTexts(Store().Statements(which, kRecalled)));
+  if (!box.stepper.Stepping()) {
+    const QList<data::StoredStatement> statements = Store().Statements(which, kRecalled);
+    box.stepper.Begin(AsEditorTexts(statements));
+    box.lengths.clear();
+    for (const data::StoredStatement& statement : statements) box.lengths << statement.Length;
+  }
   Put(box, box.stepper.Older(EditorText(box.editor)));
 }
 
@@ -54,7 +59,20 @@ void StatementBoxHistory::StepNewer(data::StatementBox which) {
 }
 
 void StatementBoxHistory::Put(Box& box, const std::optional<QString>& text) {
-  if (text) ReplaceStatementBoxText(box.editor, *text);
+  if (!text) return;
+  ReplaceStatementBoxText(box.editor, *text);
+  if (const std::optional<int> stored = box.stepper.StoredShown())
+    SayWhenCut(text->size(), box.lengths.value(*stored));
+}
+
+void StatementBoxHistory::SayWhenCut(qint64 keptLength, std::optional<qint64> wholeLength) {
+  if (!wholeLength) return;
+  forms::Dialogs().MessageBox(
+      QStringLiteral("Information"),
+      QStringLiteral("The history kept only the first %1 of this statement's %2 characters.")
+          .arg(keptLength)
+          .arg(*wholeLength),
+      forms::MsgIcon::Information);
 }
 
 void StatementBoxHistory::ChooseFromList() {
@@ -65,6 +83,7 @@ void StatementBoxHistory::ChooseFromList() {
   box.stepper.Reset();
   ReplaceStatementBoxText(box.editor, chosen->Statement);
   if (box.editor->isEnabled()) box.editor->setFocus();
+  SayWhenCut(chosen->Statement.size(), chosen->StatementLength);
 }
 
 void StatementBoxHistory::ForgetSteps() {

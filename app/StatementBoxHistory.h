@@ -1,6 +1,8 @@
 // The statement history as the main window uses it: each run recorded with its box, the
 // box's earlier statements recalled with Ctrl+Up / Ctrl+Down, and "History..." choosing one
-// from the list into its box. The history database is opened on first use.
+// from the list into its box. A recalled statement that the history stored only the
+// beginning of comes back as stored, and a message box says so. The history database is
+// opened on first use.
 #pragma once
 
 #include "data/StatementHistory.h"
@@ -35,11 +37,14 @@ class StatementBoxHistory {
   struct Box {
     QPlainTextEdit* editor;
     forms::HistoryStepper stepper;
+    QList<std::optional<qint64>> lengths;  // of the statements stepped through, when cut
   };
 
   Box& BoxOf(data::StatementBox box);
   data::StatementHistory& Store();
   void Put(Box& box, const std::optional<QString>& text);
+  // Tells the user that the statement just put into a box is only its stored beginning.
+  static void SayWhenCut(qint64 keptLength, std::optional<qint64> wholeLength);
 
   Box result_;
   Box update_;

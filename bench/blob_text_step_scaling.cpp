@@ -1,7 +1,7 @@
 // Moving the results grid onto a row whose memo holds 10 MB of text, against moving onto a row
 // whose memo holds 1 KB, with the BLOB panel showing the text page: the step, the panel's
 // refresh and painting the panel. The text page shows a bounded beginning of a value, so the
-// size of the value must hardly show (the hex page's copy of the bytes is all that grows).
+// size of the value must hardly show (the hex page shows the value where it is stored).
 #include "sqlite_support.h"
 
 #include "app/frmMain.h"

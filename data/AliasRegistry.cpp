@@ -8,6 +8,7 @@
 #include "data/SampleDatabase.h"
 
 #include <QFileInfo>
+#include <QSet>
 #include <QStandardPaths>
 #include <cerrno>
 #include <cstring>
@@ -29,6 +30,21 @@ QString LineError(const QString& fileName, int line, const QString& what) {
 
 bool ValidValue(const QString& value) {
   return !value.contains('\n') && !value.contains('\r') && value.trimmed() == value;
+}
+
+// The name as QString::compare(..., Qt::CaseInsensitive) sees it: each code point folded on
+// its own (QString::toCaseFolded may turn one into several, e.g. "ß" into "ss").
+QString FoldedName(const QString& name) {
+  QList<uint> points = name.toUcs4();
+  for (uint& point : points) point = QChar::toCaseFolded(static_cast<char32_t>(point));
+  return QString::fromUcs4(reinterpret_cast<const char32_t*>(points.constData()), points.size());
+}
+
+// Adds `value`; false when it was there already.
+bool Insert(QSet<QString>& set, const QString& value) {
+  const qsizetype before = set.size();
+  set.insert(value);
+  return set.size() != before;
 }
 
 bool ValidName(const QString& name) {
@@ -110,9 +126,17 @@ bool Exists(const QString& path) {
   return ::stat(FileNameToBytes(path).constData(), &info) == 0;
 }
 
+// Only a regular file is read: a FIFO would block the open (and every read after it) until
+// some other program writes, and a device or socket is no alias file either. O_NONBLOCK
+// keeps the open itself from waiting; it changes nothing for a regular file.
 bool ReadAll(const QString& path, QByteArray* contents) {
-  const int fd = ::open(FileNameToBytes(path).constData(), O_RDONLY | O_CLOEXEC);
+  const int fd = ::open(FileNameToBytes(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return false;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return false;
+  }
   char buffer[65536];
   ssize_t n = 0;
   while ((n = ::read(fd, buffer, sizeof buffer)) != 0) {
@@ -246,6 +270,7 @@ QByteArray AliasRegistry::Format(const QList<Alias>& aliases) {
 QList<Alias> AliasRegistry::Parse(const QByteArray& text, const QString& fileName) {
   QList<Alias> aliases;
   QList<int> sectionLines;  // where each alias's [name] stands
+  QSet<QString> foldedNames;  // the names so far, case-folded: each new one is looked up once
   const auto requireDriver = [&] {
     if (!aliases.isEmpty() && aliases.last().Driver.isEmpty())
       throw EDatabaseError(LineError(fileName, sectionLines.last(),
@@ -260,9 +285,8 @@ QList<Alias> AliasRegistry::Parse(const QByteArray& text, const QString& fileNam
       const QString name = line.mid(1, line.size() - 2).trimmed();
       if (!line.endsWith(']') || !ValidName(name))
         throw EDatabaseError(LineError(fileName, number, "a section name must read [name]"));
-      for (const Alias& a : aliases)
-        if (a.Name.compare(name, Qt::CaseInsensitive) == 0)
-          throw EDatabaseError(LineError(fileName, number, QString("alias '%1' appears twice").arg(name)));
+      if (!Insert(foldedNames, FoldedName(name)))
+        throw EDatabaseError(LineError(fileName, number, QString("alias '%1' appears twice").arg(name)));
       requireDriver();
       Alias alias;
       alias.Name = name;

@@ -10,6 +10,10 @@
 #include <exception>
 
 namespace data {
+
+const char* const kAbandonedMessage =
+    "The connection was abandoned at the user's request: the server did not answer Cancel";
+
 namespace {
 
 thread_local LongWork* currentWork = nullptr;
@@ -43,8 +47,35 @@ LongWork* LongWork::Current() { return currentWork; }
 
 void LongWork::Cancel() {
   std::lock_guard<std::mutex> lock(hooksLock_);
-  cancelled_.store(true);
+  if (cancelled_.exchange(true)) {
+    AbandonLocked();
+    return;
+  }
+  sinceCancel_.start();
   for (InterruptHook* hook : hooks_) hook->interrupt_();
+}
+
+bool LongWork::CanAbandon() {
+  std::lock_guard<std::mutex> lock(hooksLock_);
+  return std::any_of(hooks_.begin(), hooks_.end(),
+                     [](const InterruptHook* hook) { return bool(hook->abandon_); });
+}
+
+void LongWork::AbandonWhenUnanswered() {
+  std::lock_guard<std::mutex> lock(hooksLock_);
+  if (!cancelled_ || abandoned_ || !sinceCancel_.isValid()) return;
+  if (sinceCancel_.elapsed() >= kAbandonAfterMs) AbandonLocked();
+}
+
+void LongWork::AbandonLocked() {
+  for (InterruptHook* hook : hooks_) {
+    if (hook->abandon_) {
+      hook->abandon_();
+      abandoned_.store(true);
+    } else {
+      hook->interrupt_();
+    }
+  }
 }
 
 void LongWork::Attach(InterruptHook* hook) {
@@ -58,8 +89,9 @@ void LongWork::Detach(InterruptHook* hook) {
   hooks_.erase(std::remove(hooks_.begin(), hooks_.end(), hook), hooks_.end());
 }
 
-InterruptHook::InterruptHook(std::function<void()> interrupt, const QString& cancelledMessage)
-    : work_(LongWork::Current()), interrupt_(std::move(interrupt)) {
+InterruptHook::InterruptHook(std::function<void()> interrupt, const QString& cancelledMessage,
+                             std::function<void()> abandon)
+    : work_(LongWork::Current()), interrupt_(std::move(interrupt)), abandon_(std::move(abandon)) {
   if (!work_) return;
   if (work_->Cancelled()) throw EDBEngineError(cancelledMessage);
   work_->Attach(this);
@@ -80,8 +112,17 @@ void RunLongWork(const QString& what, const std::function<void()>& work,
     CurrentWorkScope scope(&longWork);
     work();
   };
+  // The engine's words for a link shut under it would blame the server.
+  const auto saySoWhenAbandoned = [&](const std::function<void()>& run) {
+    try {
+      run();
+    } catch (const Exception&) {
+      if (longWork.Abandoned()) throw EDBEngineError(QString::fromUtf8(kAbandonedMessage));
+      throw;
+    }
+  };
   if (!installedRunner) {
-    job();
+    saySoWhenAbandoned(job);
     return;
   }
   // The window thread asked again while it waits (a timer's handler): the engine is busy
@@ -89,7 +130,7 @@ void RunLongWork(const QString& what, const std::function<void()>& work,
   if (windowThreadWaits)
     throw EDatabaseError(QStringLiteral("Another database operation is still running"));
   WaitingScope waiting;
-  installedRunner(longWork, job);
+  saySoWhenAbandoned([&] { installedRunner(longWork, job); });
 }
 
 bool LongWorkInProgress() { return windowThreadWaits; }

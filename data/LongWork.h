@@ -6,6 +6,12 @@
 // InterruptHook for that call, and Cancel() runs the hook's action (SQLite's stop flag,
 // PostgreSQL's cancel request) from the thread that pressed Cancel. A hook made after Cancel
 // refuses to start its call, so a cancelled piece of work never begins another statement.
+//
+// A server that has stopped answering never acts on a cancel request. A hook that can give up
+// its connection (shut its socket: the call fails at once, and the link connects again before
+// its next statement) is abandoned when Cancel is pressed again, or by itself once
+// kAbandonAfterMs have passed since the first press without the call ending. The work then
+// fails with kAbandonedMessage, whatever the engine's own words for the shut link were.
 #pragma once
 
 #include <QElapsedTimer>
@@ -20,9 +26,13 @@ namespace data {
 
 class InterruptHook;
 
+// The failure of work whose connection was abandoned after Cancel.
+extern const char* const kAbandonedMessage;
+
 // Thread rules: the window thread makes a piece of work and waits for it; the worker runs it.
 // What() and the clock never change; Rows, Cancel and waitingForUser are safe from any thread;
 // Publish runs on the window thread only.
+
 class LongWork {
  public:
   // `publish` (may be empty) runs on the window thread while it waits, a few times a second
@@ -39,10 +49,21 @@ class LongWork {
   std::int64_t Rows() const { return rows_.load(std::memory_order_relaxed); }
   void SetRows(std::int64_t rows) { rows_.store(rows, std::memory_order_relaxed); }
 
-  // Any thread: interrupts the engine call in hand and refuses the ones after it. Pressing it
-  // again repeats the request (a cancel request can cross a statement that was just ending).
+  // How long after the first Cancel a call that has not ended is abandoned.
+  static constexpr qint64 kAbandonAfterMs = 5000;
+
+  // Any thread: interrupts the engine call in hand and refuses the ones after it. Pressed
+  // again, it abandons the calls that can be abandoned and repeats the request to the others
+  // (a request can cross a statement that was just ending).
   void Cancel();
   bool Cancelled() const { return cancelled_.load(); }
+  // Whether an engine call in hand can be abandoned (a server connection).
+  bool CanAbandon();
+  // Abandons the calls in hand that can be, once kAbandonAfterMs have passed since the first
+  // Cancel. Called a few times a second while the work runs.
+  void AbandonWhenUnanswered();
+  // Whether a connection of this work was abandoned.
+  bool Abandoned() const { return abandoned_.load(); }
 
   // Set while the work waits for the user on the window thread (the login prompt): the wait
   // box does not show over that dialog.
@@ -62,22 +83,27 @@ class LongWork {
                           const std::function<void()>&);
   void Attach(InterruptHook* hook);
   void Detach(InterruptHook* hook);
+  void AbandonLocked();  // REQUIRES: hooksLock_ is held
 
   const QString what_;
   const std::function<void()> publish_;
   QElapsedTimer clock_;
   std::atomic<std::int64_t> rows_{-1};
   std::atomic<bool> cancelled_{false};
+  std::atomic<bool> abandoned_{false};
+  QElapsedTimer sinceCancel_;           // started by the first Cancel; guarded by hooksLock_
   std::mutex hooksLock_;                // guards hooks_ and every hook's action while it runs
   std::vector<InterruptHook*> hooks_;   // the engine calls in hand, innermost last
 };
 
 // Held across one blocking engine call of the current work (none outside long work).
-// REQUIRES: `interrupt` is safe to run from another thread while the call blocks.
+// REQUIRES: `interrupt` and `abandon` are safe to run from another thread while the call
+// blocks; `abandon` (may be empty: the call cannot be abandoned) makes the call fail at once.
 class InterruptHook {
  public:
   // Raises EDBEngineError(cancelledMessage) when the work is already cancelled.
-  InterruptHook(std::function<void()> interrupt, const QString& cancelledMessage);
+  InterruptHook(std::function<void()> interrupt, const QString& cancelledMessage,
+                std::function<void()> abandon = {});
   ~InterruptHook();
   InterruptHook(const InterruptHook&) = delete;
   InterruptHook& operator=(const InterruptHook&) = delete;
@@ -86,6 +112,7 @@ class InterruptHook {
   friend class LongWork;
   LongWork* work_;
   std::function<void()> interrupt_;
+  std::function<void()> abandon_;
 };
 
 // Runs `work` as one piece of long work named `what`, through the installed runner; inside

@@ -27,10 +27,6 @@ namespace {
 // How often a connection attempt looks at Cancel while the socket is quiet.
 constexpr int kPollSliceMs = 50;
 
-// The first Cancel asks the server to cancel. A server that does not end the statement (one
-// that stopped answering: keepalives would take minutes to tell) is left on the second: the
-// link's socket is shut, the call fails at once, and the link connects again before its next
-// statement.
 // How long a finished statement waits for its cancel request to be delivered: a server that
 // takes longer has stopped answering, and then no later statement reaches it either.
 constexpr std::chrono::seconds kRequestDelivery(2);
@@ -48,20 +44,16 @@ struct PostgresCancelHook::Request {
 
 namespace {
 
+// The first Cancel asks the server to cancel; one request per statement, since a repeated
+// one could reach the server after the statement ended and cancel the next.
 std::function<void()> CancelRequest(PGconn* connection,
                                     const std::shared_ptr<PostgresCancelHook::Request>& request) {
   std::shared_ptr<PGcancel> cancel(PQgetCancel(connection), PQfreeCancel);
-  const int socket = PQsocket(connection);
-  // A press comes from Cancel (under the work's lock) or from SendNow on the worker.
-  auto presses = std::make_shared<std::atomic<int>>(0);
-  return [cancel, socket, presses, request] {
-    if ((*presses)++ > 0) {
-      if (socket >= 0) ::shutdown(socket, SHUT_RDWR);
-      return;
-    }
+  return [cancel, request] {
     if (!cancel) return;
     {
       std::lock_guard<std::mutex> lock(request->lock);
+      if (request->sent) return;
       request->sent = true;
     }
     std::thread([cancel, request] {
@@ -71,6 +63,16 @@ std::function<void()> CancelRequest(PGconn* connection,
       request->done = true;
       request->delivered.notify_all();
     }).detach();
+  };
+}
+
+// A server that does not end the statement (one that stopped answering: keepalives would take
+// minutes to tell) is given up: the link's socket is shut, the call fails at once, and the
+// link connects again before its next statement.
+std::function<void()> Abandon(PGconn* connection) {
+  const int socket = PQsocket(connection);
+  return [socket] {
+    if (socket >= 0) ::shutdown(socket, SHUT_RDWR);
   };
 }
 
@@ -106,7 +108,7 @@ PostgresCancelHook::PostgresCancelHook(PGconn* connection)
     return;
   }
   press_ = CancelRequest(connection, request_);
-  hook_.emplace(press_, cancelled);
+  hook_.emplace(press_, cancelled, Abandon(connection));
   hookedConnections.push_back(connection);
 }
 

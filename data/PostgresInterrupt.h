@@ -15,7 +15,8 @@ namespace data {
 extern const char* const kPostgresCancelledMessage;
 
 // Held across one blocking statement on `connection`: Cancel of the current long work sends
-// the server a cancel request for it; Cancel pressed again gives the link up.
+// the server a cancel request for it; Cancel pressed again, or a request unanswered for
+// LongWork::kAbandonAfterMs, gives the link up.
 // Nested hooks on one connection send one request: a second request could reach the server
 // after the first had ended the statement, and cancel the next one.
 class PostgresCancelHook {
@@ -28,8 +29,9 @@ class PostgresCancelHook {
   PostgresCancelHook& operator=(const PostgresCancelHook&) = delete;
 
   // Sends the cancel request now, as Cancel would: closing a half-read result ends its
-  // statement this way without waiting for the request's own connection. Cancel pressed
-  // after it gives the link up. Does nothing under an outer hook of the same connection.
+  // statement this way without waiting for the request's own connection. A Cancel pressed
+  // after it sends no second request; pressed again, or left unanswered, it gives the link up
+  // as usual. Does nothing under an outer hook of the same connection.
   void SendNow();
 
   struct Request;

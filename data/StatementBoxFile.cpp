@@ -1,6 +1,7 @@
 #include "data/StatementBoxFile.h"
 
 #include "data/Exceptions.h"
+#include "data/PasswordStatement.h"
 #include "data/UserDataFolder.h"
 
 #include <QFile>
@@ -69,7 +70,9 @@ std::optional<KeptStatements> StatementBoxFile::Load() const {
 }
 
 void StatementBoxFile::Save(const KeptStatements& texts) const {
-  const QByteArray bytes = Format(texts);
+  // A password typed into a box must not reach the disk (data/PasswordStatement.h).
+  const QByteArray bytes =
+      Format({KeepableStatementText(texts.Result), KeepableStatementText(texts.Update)});
   QSaveFile file(path_);
   // Statements may hold anything the user's databases hold: readable by the user alone.
   if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||

@@ -34,6 +34,7 @@ class StatementBoxFile {
   const QString& Path() const { return path_; }
   // The kept texts; nullopt when nothing is kept or the file is not one of ours.
   std::optional<KeptStatements> Load() const;
+  // Writes the texts, each with its string literals masked when it sets a password.
   // Raises EFCreateError "Cannot create file %s"; an existing file is then left as it was.
   void Save(const KeptStatements& texts) const;
 

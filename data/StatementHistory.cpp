@@ -6,6 +6,7 @@
 #include "data/UserDataFolder.h"
 
 #include <sqlite3.h>
+#include <algorithm>
 #include <sys/stat.h>
 
 namespace data {
@@ -25,8 +26,23 @@ constexpr const char* kSchema =
     " elapsed_ms INTEGER,"
     " rows_changed INTEGER,"
     " error TEXT,"
-    " statement TEXT NOT NULL);"
+    " statement TEXT NOT NULL,"    // its first kStoredBytes
+    " statement_length INTEGER);"  // characters of the whole, when it was cut; else NULL
     "CREATE INDEX IF NOT EXISTS history_box ON history(box, id);";
+
+// The beginning of `text` that fits in `bytes` of UTF-8, never half a character. Each UTF-16
+// unit takes at least one byte, so no more than `bytes` units are converted: a statement of
+// many megabytes costs what is stored.
+QByteArray Utf8Beginning(const QString& text, qsizetype bytes) {
+  qsizetype units = std::min(text.size(), bytes);
+  if (units < text.size() && units > 0 && text[units - 1].isHighSurrogate()) --units;
+  QByteArray utf8 = QStringView(text).first(units).toUtf8();
+  if (utf8.size() <= bytes) return utf8;
+  qsizetype end = bytes;
+  while (end > 0 && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80) --end;
+  utf8.truncate(end);
+  return utf8;
+}
 
 const char* BoxName(StatementBox box) { return box == StatementBox::Result ? "result" : "update"; }
 
@@ -44,8 +60,8 @@ class Statement {
   Statement(const Statement&) = delete;
   Statement& operator=(const Statement&) = delete;
 
-  void Bind(int index, const QString& text) {
-    const QByteArray bytes = text.toUtf8();
+  void Bind(int index, const QString& text) { Bind(index, text.toUtf8()); }
+  void Bind(int index, const QByteArray& bytes) {
     sqlite3_bind_text(stmt_, index, bytes.constData(), static_cast<int>(bytes.size()),
                       SQLITE_TRANSIENT);
   }
@@ -125,32 +141,51 @@ sqlite3* StatementHistory::Open() {
   try {
     Exec(db_, "PRAGMA journal_mode=WAL");
     Exec(db_, kSchema);
+    AddLengthColumn();
   } catch (const EDBEngineError&) {
     Fail();
   }
   return db_;
 }
 
+// A history made before statements were cut has no statement_length column; each of its
+// entries was stored whole. Two copies may add it at once: the second finds it there.
+void StatementHistory::AddLengthColumn() {
+  sqlite3_stmt* probe = nullptr;
+  const bool present = sqlite3_prepare_v2(db_, "SELECT statement_length FROM history", -1,
+                                          &probe, nullptr) == SQLITE_OK;
+  sqlite3_finalize(probe);
+  if (present) return;
+  if (sqlite3_exec(db_, "ALTER TABLE history ADD COLUMN statement_length INTEGER", nullptr,
+                   nullptr, nullptr) == SQLITE_OK)
+    return;
+  const QString why = QString::fromUtf8(sqlite3_errmsg(db_));
+  if (!why.startsWith(QStringLiteral("duplicate column name"))) throw EDBEngineError(why);
+}
+
 bool StatementHistory::Add(const HistoryEntry& entry) {
   if (SetsPassword(entry.Statement)) return false;
   Statement insert(Open(),
                    "INSERT INTO history(box, alias, run_at, elapsed_ms, rows_changed, error,"
-                   " statement) VALUES (?, ?, ?, ?, ?, ?, ?)");
+                   " statement, statement_length) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
   insert.Bind(1, QString::fromLatin1(BoxName(entry.Box)));
   insert.Bind(2, entry.Alias);
   insert.Bind(3, entry.RunAt.toUTC().toString(Qt::ISODateWithMs));
   insert.Bind(4, entry.ElapsedMs);
   insert.Bind(5, entry.RowsChanged);
   insert.Bind(6, entry.Error);
-  insert.Bind(7, entry.Statement);
+  const QByteArray stored = Utf8Beginning(entry.Statement, kStoredBytes);
+  insert.Bind(7, stored);
+  if (QString::fromUtf8(stored).size() < entry.Statement.size())
+    insert.Bind(8, qint64{entry.Statement.size()});
   insert.Step();
   return true;
 }
 
 QList<HistoryEntry> StatementHistory::Recent(int limit) {
   Statement select(Open(),
-                   "SELECT box, alias, run_at, elapsed_ms, rows_changed, error, statement"
-                   " FROM history ORDER BY id DESC LIMIT ?");
+                   "SELECT box, alias, run_at, elapsed_ms, rows_changed, error, statement,"
+                   " statement_length FROM history ORDER BY id DESC LIMIT ?");
   select.Bind(1, qint64{limit});
   QList<HistoryEntry> entries;
   while (select.Step()) {
@@ -162,17 +197,20 @@ QList<HistoryEntry> StatementHistory::Recent(int limit) {
     entry.RowsChanged = select.OptionalNumber(4);
     entry.Error = select.OptionalText(5);
     entry.Statement = select.Text(6);
+    entry.StatementLength = select.OptionalNumber(7);
     entries.append(entry);
   }
   return entries;
 }
 
-QStringList StatementHistory::Statements(StatementBox box, int limit) {
-  Statement select(Open(), "SELECT statement FROM history WHERE box = ? ORDER BY id DESC");
+QList<StoredStatement> StatementHistory::Statements(StatementBox box, int limit) {
+  Statement select(Open(),
+                   "SELECT statement, statement_length FROM history WHERE box = ?"
+                   " ORDER BY id DESC");
   select.Bind(1, QString::fromLatin1(BoxName(box)));
-  QStringList statements;
+  QList<StoredStatement> statements;
   while (statements.size() < limit && select.Step()) {
-    QString statement = select.Text(0);
+    StoredStatement statement{select.Text(0), select.OptionalNumber(1)};
     if (statements.isEmpty() || statements.last() != statement)
       statements.append(std::move(statement));
   }

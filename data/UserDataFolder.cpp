@@ -3,9 +3,9 @@
 #include "data/AliasRegistry.h"
 #include "data/ErrorTexts.h"
 #include "data/Exceptions.h"
+#include "data/FileName.h"
 #include "data/Session.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 namespace data {
@@ -16,7 +16,8 @@ QString UserDataFolder() {
   const QString folder =
       QFileInfo(AliasRegistry::SampleDatabaseFor(Session::Default().Aliases().Path()))
           .absolutePath();
-  if (!QDir().mkpath(folder))
+  // Made as the alias tool makes it (0700): the statements kept there are the user's alone.
+  if (!MakeFolders(FileNameToBytes(folder)))
     throw EFCreateError(CannotCreateFile(folder));
   return folder;
 }

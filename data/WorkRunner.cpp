@@ -108,6 +108,7 @@ void ThreadedWorkRunner::Run(LongWork& work, const std::function<void()>& job) {
       } catch (...) {
         if (!publishFailure) publishFailure = std::current_exception();
       }
+      work.AbandonWhenUnanswered();
       presenter_.Refresh(work);
     });
     refresh.start(kRefreshInterval);

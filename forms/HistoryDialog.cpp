@@ -8,28 +8,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QSet>
+#include <QStyle>
+#include <QTreeView>
 #include <QVBoxLayout>
 #include <algorithm>
 
 namespace forms {
 
-namespace {
-
-enum Column { kTime, kAlias, kOutcome, kStatement };
-
-// One line of the list: the statement's lines joined, its white space runs made one blank.
-QString OneLine(const QString& statement) { return statement.simplified(); }
-
-QString TimeText(const QDateTime& runAt) {
-  return runAt.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-}
-
-}  // namespace
-
 HistoryDialog::HistoryDialog(QList<data::HistoryEntry> entries, QWidget* parent)
-    : QDialog(parent), edtFilter(new QLineEdit), lvHistory(new QTreeWidget),
-      entries_(std::move(entries)) {
+    : QDialog(parent), edtFilter(new QLineEdit), lvHistory(new QTreeView),
+      entries_(std::move(entries)), model_(new HistoryListModel(entries_, this)) {
   setWindowTitle(QStringLiteral("Statement History"));
   resize(720, 400);
 
@@ -41,19 +30,18 @@ HistoryDialog::HistoryDialog(QList<data::HistoryEntry> entries, QWidget* parent)
   filterRow->addWidget(filterLabel);
   filterRow->addWidget(edtFilter);
 
-  lvHistory->setHeaderLabels(
-      {QStringLiteral("Run at"), QStringLiteral("Alias"), QStringLiteral("Outcome"),
-       QStringLiteral("Statement")});
+  lvHistory->setModel(model_);
   lvHistory->setRootIsDecorated(false);
+  lvHistory->setItemsExpandable(false);
   lvHistory->setUniformRowHeights(true);
   lvHistory->setAllColumnsShowFocus(true);
+  lvHistory->setTextElideMode(Qt::ElideRight);
   lvHistory->header()->setStretchLastSection(true);
-  FillList();
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  connect(lvHistory, &QTreeWidget::itemActivated, this, &QDialog::accept);
+  connect(lvHistory, &QTreeView::activated, this, &QDialog::accept);
   connect(edtFilter, &QLineEdit::textChanged, this, &HistoryDialog::ApplyFilter);
 
   auto* layout = new QVBoxLayout(this);
@@ -62,45 +50,40 @@ HistoryDialog::HistoryDialog(QList<data::HistoryEntry> entries, QWidget* parent)
   layout->addWidget(buttons);
 
   ApplyFilter(QString());
+  SizeColumns();
   edtFilter->setFocus();
 }
 
-void HistoryDialog::FillList() {
-  for (const data::HistoryEntry& entry : entries_) {
-    auto* item = new QTreeWidgetItem(lvHistory);
-    item->setText(kTime, TimeText(entry.RunAt));
-    item->setText(kAlias, entry.Alias);
-    item->setText(kOutcome, OutcomeText(entry));
-    item->setText(kStatement, OneLine(entry.Statement));
-    item->setToolTip(kStatement, entry.Statement);
-  }
-  for (int column : {kTime, kAlias, kOutcome}) lvHistory->resizeColumnToContents(column);
-  lvHistory->setColumnWidth(kOutcome, std::min(lvHistory->columnWidth(kOutcome), 200));
+// Widths from the texts a column can hold, never from every row: measuring each entry would
+// make opening the list grow with the history.
+void HistoryDialog::SizeColumns() {
+  const QFontMetrics metrics = lvHistory->fontMetrics();
+  const int margin = 2 * lvHistory->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 12;
+  lvHistory->setColumnWidth(HistoryListModel::kTime,
+                            metrics.horizontalAdvance(QStringLiteral("0000-00-00 00:00:00")) + margin);
+  QSet<QString> aliases;
+  for (const data::HistoryEntry& entry : entries_) aliases.insert(entry.Alias);
+  int aliasWidth = metrics.horizontalAdvance(QStringLiteral("Alias"));
+  for (const QString& alias : aliases) aliasWidth = std::max(aliasWidth, metrics.horizontalAdvance(alias));
+  lvHistory->setColumnWidth(HistoryListModel::kAlias, std::min(aliasWidth + margin, 200));
+  lvHistory->setColumnWidth(HistoryListModel::kOutcome, 200);
 }
 
 void HistoryDialog::ApplyFilter(const QString& filter) {
-  QTreeWidgetItem* first = nullptr;
-  for (int row = 0; row < lvHistory->topLevelItemCount(); ++row) {
-    QTreeWidgetItem* item = lvHistory->topLevelItem(row);
-    const bool shown = Matches(entries_[row], filter);
-    item->setHidden(!shown);
-    if (shown && !first) first = item;
-  }
-  lvHistory->setCurrentItem(first);
+  QList<int> shown;
+  for (int row = 0; row < entries_.size(); ++row)
+    if (Matches(entries_[row], filter)) shown.append(row);
+  model_->SetShown(std::move(shown));
+  lvHistory->setCurrentIndex(model_->index(0, 0));
 }
 
 std::optional<data::HistoryEntry> HistoryDialog::Chosen() const {
-  QTreeWidgetItem* current = lvHistory->currentItem();
-  if (!current || current->isHidden()) return std::nullopt;
-  return entries_[lvHistory->indexOfTopLevelItem(current)];
+  const QModelIndex current = lvHistory->currentIndex();
+  if (!current.isValid() || current.row() >= model_->Shown().size()) return std::nullopt;
+  return entries_[model_->Shown()[current.row()]];
 }
 
-QList<int> HistoryDialog::ShownRows() const {
-  QList<int> rows;
-  for (int row = 0; row < lvHistory->topLevelItemCount(); ++row)
-    if (!lvHistory->topLevelItem(row)->isHidden()) rows.append(row);
-  return rows;
-}
+QList<int> HistoryDialog::ShownRows() const { return model_->Shown(); }
 
 bool HistoryDialog::Matches(const data::HistoryEntry& entry, const QString& filter) {
   const QStringList words = filter.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
@@ -113,15 +96,7 @@ bool HistoryDialog::Matches(const data::HistoryEntry& entry, const QString& filt
 }
 
 QString HistoryDialog::OutcomeText(const data::HistoryEntry& entry) {
-  QStringList parts;
-  if (entry.ElapsedMs) parts << QStringLiteral("%1 ms").arg(*entry.ElapsedMs);
-  if (entry.Error) {
-    parts << QStringLiteral("Error: ") + OneLine(*entry.Error);
-  } else if (entry.RowsChanged) {
-    parts << (*entry.RowsChanged == 1 ? QStringLiteral("1 row changed")
-                                      : QStringLiteral("%1 rows changed").arg(*entry.RowsChanged));
-  }
-  return parts.join(QStringLiteral(", "));
+  return HistoryListModel::OutcomeText(entry);
 }
 
 // Up, Down, Page Up and Page Down typed in the filter field move through the list, so the

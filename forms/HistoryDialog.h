@@ -1,16 +1,18 @@
 // "Statement History": the statements run earlier, newest first, with when, where and how
-// each ran. Typing in the filter field narrows the list at once; Return or a double click
-// takes the current statement, and Up and Down move through the list from the filter field.
+// each ran, one line each (forms/HistoryListModel.h). Typing in the filter field narrows the
+// list at once; Return or a double click takes the current statement, and Up and Down move
+// through the list from the filter field.
 #pragma once
 
 #include "data/StatementHistory.h"
+#include "forms/HistoryListModel.h"
 
 #include <QDialog>
 #include <QList>
 #include <optional>
 
 class QLineEdit;
-class QTreeWidget;
+class QTreeView;
 
 namespace forms {
 
@@ -33,15 +35,16 @@ class HistoryDialog : public QDialog {
   static QString OutcomeText(const data::HistoryEntry& entry);
 
   QLineEdit* edtFilter;
-  QTreeWidget* lvHistory;
+  QTreeView* lvHistory;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void FillList();
+  void SizeColumns();
 
   QList<data::HistoryEntry> entries_;
+  HistoryListModel* model_;
 };
 
 }  // namespace forms

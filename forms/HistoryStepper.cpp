@@ -29,6 +29,11 @@ std::optional<QString> HistoryStepper::Newer(const QString& shown) {
   return TextAt(position_);
 }
 
+std::optional<int> HistoryStepper::StoredShown() const {
+  if (position_ == kTyped || changed_.count(position_) != 0) return std::nullopt;
+  return position_;
+}
+
 // The typed text is always kept; a statement only when the user changed it.
 void HistoryStepper::Remember(const QString& shown) {
   if (position_ == kTyped || shown != statements_[position_])

@@ -24,6 +24,9 @@ class HistoryStepper {
   // `shown` is the box's text now. Nullopt when there is nothing further that way.
   std::optional<QString> Older(const QString& shown);
   std::optional<QString> Newer(const QString& shown);
+  // The index of the statement the last step gave back as it was stored; nullopt for the
+  // typed text or a statement the user had changed.
+  std::optional<int> StoredShown() const;
 
  private:
   void Remember(const QString& shown);

@@ -20,12 +20,16 @@ WaitBox::WaitBox(QWidget* parent) : QDialog(parent) {
   labWhat->setWordWrap(true);
   labElapsed = new QLabel(this);
   labRows = new QLabel(this);
+  labCancelling = new QLabel(this);
+  labCancelling->setWordWrap(true);
+  labCancelling->hide();
   btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
   btnCancel->setAutoDefault(false);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(labWhat);
   layout->addWidget(labElapsed);
   layout->addWidget(labRows);
+  layout->addWidget(labCancelling);
   layout->addWidget(btnCancel, 0, Qt::AlignRight);
   connect(btnCancel, &QPushButton::clicked, this, [this] { CancelWork(); });
 }
@@ -35,6 +39,7 @@ void WaitBox::Show(data::LongWork& work) {
   setWindowTitle(Application->Title);
   labWhat->setText(work.What());
   btnCancel->setText(QStringLiteral("Cancel"));
+  labCancelling->hide();
   Refresh(work);
   show();
   raise();
@@ -47,6 +52,21 @@ void WaitBox::Refresh(data::LongWork& work) {
   const std::int64_t rows = work.Rows();
   labRows->setVisible(rows >= 0);
   if (rows >= 0) labRows->setText("Rows read: " + QLocale().toString(static_cast<qlonglong>(rows)));
+  if (work.Cancelled()) ShowCancelling(work);
+}
+
+// Once Cancel was pressed: a call that can be abandoned says what the next press does.
+void WaitBox::ShowCancelling(data::LongWork& work) {
+  if (!work.CanAbandon()) {
+    btnCancel->setText(QStringLiteral("Cancelling..."));
+    return;
+  }
+  btnCancel->setText(QStringLiteral("&Abandon connection"));
+  labCancelling->setText(
+      QStringLiteral("Cancelling... The server has not answered yet. Pressing again abandons "
+                     "the connection; after %1 s without an answer it is abandoned by itself.")
+          .arg(data::LongWork::kAbandonAfterMs / 1000));
+  labCancelling->show();
 }
 
 void WaitBox::Hide() {
@@ -61,11 +81,12 @@ void WaitBox::closeEvent(QCloseEvent* event) {
   CancelWork();
 }
 
-// The box stays until the engine has given up: the work ends with the engine's own message.
+// The box stays until the engine has given up: the work ends with the engine's own message,
+// or with the abandoned connection's (data/LongWork.h).
 void WaitBox::CancelWork() {
   if (!work_) return;
   work_->Cancel();
-  btnCancel->setText(QStringLiteral("Cancelling..."));
+  ShowCancelling(*work_);
 }
 
 namespace {

@@ -1,7 +1,8 @@
 // The small modal box that long engine work shows after half a second: what runs, the elapsed
 // seconds, the rows read so far (where there are rows), and Cancel. Escape and the window's
-// close box press Cancel; the box itself closes only when the work has ended. Pressed again,
-// Cancel gives up on a server that does not answer the first request.
+// close box press Cancel; the box itself closes only when the work has ended. Once pressed,
+// against a server connection, the box says that pressing again abandons the connection (as
+// happens by itself after a few seconds without an answer).
 #pragma once
 
 #include "data/WorkRunner.h"
@@ -24,6 +25,7 @@ class WaitBox : public QDialog, public data::WaitPresenter {
   QLabel* labWhat = nullptr;
   QLabel* labElapsed = nullptr;
   QLabel* labRows = nullptr;
+  QLabel* labCancelling = nullptr;  // after Cancel: what pressing again does
   QPushButton* btnCancel = nullptr;
 
  protected:
@@ -32,6 +34,7 @@ class WaitBox : public QDialog, public data::WaitPresenter {
 
  private:
   void CancelWork();
+  void ShowCancelling(data::LongWork& work);
   data::LongWork* work_ = nullptr;  // the work shown; null while hidden
 };
 

@@ -1,10 +1,13 @@
 #include "forms/WindowSettings.h"
 
 #include "data/AliasRegistry.h"
+#include "data/FileName.h"
 #include "data/Session.h"
 
 #include <QFileInfo>
 #include <QSettings>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace forms {
 
@@ -13,6 +16,16 @@ namespace {
 // QSettings writes through a lock file and a complete new copy, so a crash while saving
 // leaves the old file whole.
 QSettings OpenFile() { return QSettings(WindowSettings::FilePath(), QSettings::IniFormat); }
+
+// Makes the folder (0700) and an empty file (0600) where none is yet, before QSettings writes:
+// its atomic save keeps the mode of the file it replaces, and would otherwise make the file
+// with the process's default mode, readable by everyone.
+void PrepareFile() {
+  const QByteArray path = data::FileNameToBytes(WindowSettings::FilePath());
+  data::MakeFolders(path.first(path.lastIndexOf('/')));
+  const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd >= 0) ::close(fd);
+}
 
 }  // namespace
 
@@ -43,6 +56,7 @@ int WindowSettings::Width(const QString& key, int fallback) const {
 
 void WindowSettings::SetWidth(const QString& key, int width) {
   if (!Plausible(width)) return;
+  PrepareFile();
   QSettings file = OpenFile();
   file.setValue(Key(key), width);
   file.sync();

@@ -2,6 +2,7 @@
 
 #include "reporting/OutputProgress.h"
 #include "reporting/PageRenderer.h"
+#include "reporting/PdfFile.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -168,26 +169,40 @@ bool Preview::Print() {
   if (options_.choosePrinter && !options_.choosePrinter(printer)) return false;
   PageModel printed;
   if (!GenerateInto(printed, tr("Printing page %1..."))) return false;
+  // Printing to a file is saving a PDF file: the same whole-or-nothing writing.
+  if (printer.outputFormat() == QPrinter::PdfFormat) {
+    return OutputPdf(printer.outputFileName(), printed, tr("Printing page %1 of %2..."),
+                     [&printer](QPdfWriter& writer) {
+                       writer.setResolution(printer.resolution());
+                       writer.setTitle(printer.docName());
+                       writer.setCreator(printer.creator());
+                     });
+  }
   const bool done = Output(printer, printed, tr("Printing page %1 of %2..."));
-  // Printing to a file leaves no half-written file behind; a print server drops the job.
-  if (!done && printer.outputFormat() == QPrinter::PdfFormat)
-    QFile::remove(printer.outputFileName());
-  else if (!done)
-    printer.abort();
+  if (!done) printer.abort();  // a print server drops the job
   return done;
 }
 
 bool Preview::SaveAsPdf(const QString& fileName) {
-  bool done = false;
-  {
-    QPdfWriter writer(fileName);
+  return OutputPdf(fileName, model_, tr("Saving page %1 of %2..."), [this](QPdfWriter& writer) {
     writer.setResolution(1200);
     writer.setTitle(model_.title);
     writer.setCreator(QCoreApplication::applicationName());
-    done = Output(writer, model_, tr("Saving page %1 of %2..."));
-  }  // the writer finishes the file here
-  if (!done) QFile::remove(fileName);
-  return done;
+  });
+}
+
+bool Preview::OutputPdf(const QString& fileName, const PageModel& model, const QString& text,
+                        const std::function<void(QPdfWriter&)>& setUp) {
+  outputError_.clear();
+  PdfFile file(fileName);
+  if (QPdfWriter* writer = file.Writer()) {
+    setUp(*writer);
+    if (!Output(*writer, model, text)) return false;  // cancelled: the file drops it
+    if (file.Commit()) return true;
+  }
+  outputError_ = file.Error();
+  if (options_.showError) options_.showError(outputError_);
+  return false;
 }
 
 bool Preview::Output(QPagedPaintDevice& device, const PageModel& model, const QString& text) {

@@ -12,6 +12,7 @@
 
 class QLabel;
 class QPagedPaintDevice;
+class QPdfWriter;
 class QPrinter;
 class QPushButton;
 class QScrollArea;
@@ -28,6 +29,8 @@ struct PreviewOptions {
   std::function<QString()> choosePdfFile;
   // The window the preview belongs to: it stays above it (also above a stay-on-top owner).
   QWidget* owner = nullptr;
+  // Shows why a PDF file could not be written. Unset: the reason is only kept (OutputError).
+  std::function<void(const QString&)> showError{};
 };
 
 class Preview : public QWidget {
@@ -57,11 +60,17 @@ class Preview : public QWidget {
   double PixelsPerMm() const;
 
   // Generates the report again from its start and sends it to the printer. False when it did
-  // not print (no printer, the choice was cancelled, the window was closed before or meanwhile).
+  // not print (no printer, the choice was cancelled, the window was closed before or meanwhile,
+  // a PDF file could not be written). A printer that prints to a PDF file writes it as
+  // SaveAsPdf does.
   bool Print();
-  // Writes the pages shown to a PDF file, showing the page being saved. False when the user
-  // cancelled (or closed the preview) on the way: then no file is left behind.
+  // Writes the pages shown to a PDF file, showing the page being saved. The file is replaced
+  // only by a whole document (reporting/PdfFile.h). False when the user cancelled (or closed
+  // the preview) on the way, or the file could not be written (then showError is called with
+  // the reason); either way an existing file stays as it was and nothing is left beside it.
   bool SaveAsPdf(const QString& fileName);
+  // Why the last PDF file could not be written; empty when it was (or was not tried).
+  const QString& OutputError() const { return outputError_; }
 
   // A failure raised by a toolbar action, kept to be raised again by RunPreview once the
   // window has closed (failures must not unwind through the window system).
@@ -84,6 +93,9 @@ class Preview : public QWidget {
   void SaveAsPdfClick();
   // Paints the pages on the device, page by page under an OutputProgress box.
   bool Output(QPagedPaintDevice& device, const PageModel& model, const QString& text);
+  // Output into a PDF file through PdfFile; `setUp` prepares the writer before painting.
+  bool OutputPdf(const QString& fileName, const PageModel& model, const QString& text,
+                 const std::function<void(QPdfWriter&)>& setUp);
   void RefreshPage();
   void SetBusy(bool busy);
 
@@ -94,6 +106,7 @@ class Preview : public QWidget {
   Zoom zoom_ = Zoom::WholePage;
   bool closeRequested_ = false;
   std::exception_ptr pendingFailure_;
+  QString outputError_;
 
   QLabel* labPage_ = nullptr;
   QLabel* labStatus_ = nullptr;

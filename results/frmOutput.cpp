@@ -60,6 +60,7 @@ TfrmOutput::TfrmOutput(data::TDataSet* query, QWidget* parent) : forms::TForm(pa
   srcOutput = srcOutputOwner_.get();
   srcOutput->SetDataSet(query);
   srcOutput->OnDataChange = [this](data::TField* field) { srcOutputDataChange(field); };
+  srcOutput->OnClosed = [this] { srcOutputClosed(); };
   grdOutput->SetDataSource(srcOutput);
   grdOutput->OnColEnter = [this] { grdOutputColEnter(); };
   connect(Button1, &QPushButton::clicked, this, Guarded([this] { Button1Click(); }));
@@ -185,11 +186,13 @@ void TfrmOutput::FormCreate() {
   HexView = CreateHexView(tsHex);
   setTabOrder(memBlob, HexView);
   setTabOrder(HexView, Button1);
-  BlobStream = QByteArray();
 }
 
-void TfrmOutput::FormDestroy() {
-  BlobStream = QByteArray();  // HexView goes with its tab sheet
+void TfrmOutput::FormDestroy() {}  // HexView goes with its tab sheet
+
+void TfrmOutput::srcOutputClosed() {
+  HexView->SetDataLength(0);
+  HexView->SetData(nullptr);
 }
 
 void TfrmOutput::FormShow() {
@@ -276,7 +279,6 @@ void TfrmOutput::UpdateBlobView() {
 
 void TfrmOutput::LoadBlobData() {
   memBlob->clear();
-  BlobStream = QByteArray();  // empties and releases the memory
   HexView->SetDataLength(0);
   const data::TField* field = grdOutput->SelectedField();
   if (field->IsNull()) {
@@ -290,7 +292,7 @@ void TfrmOutput::LoadBlobData() {
   const QByteArrayView value = field->AsBytes();
   const BlobTextExcerpt excerpt = TBlobTextView::Excerpt(value);
   memBlob->ShowExcerpt(data::DecodeTextUpToZero(excerpt.bytes), excerpt, value.size());
-  field->SaveToStream(BlobStream);
-  HexView->SetData(BlobStream.constData());
-  HexView->SetDataLength(static_cast<std::int32_t>(std::min<qsizetype>(BlobStream.size(), INT32_MAX)));
+  // The value where the query keeps it: stepping costs what is shown, whatever its size.
+  HexView->SetData(value.data());
+  HexView->SetDataLength(static_cast<std::int32_t>(std::min<qsizetype>(value.size(), INT32_MAX)));
 }

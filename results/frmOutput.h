@@ -61,11 +61,15 @@ class TfrmOutput : public forms::TForm {
   // Bound to the window's query (frmMain's qryMain) for the program's life.
   data::TDataSource* srcOutput;
 
-  THexDump* HexView = nullptr;  // owned by tsHex
-  QByteArray BlobStream;        // the bytes of the value last loaded; HexView shows them in place
+  // Owned by tsHex. Shows the value last loaded where the query stores it, without a copy
+  // (a copy of a 200 MB value held the window for seconds): the query keeps the bytes until
+  // it closes, and closing takes them from the view first.
+  THexDump* HexView = nullptr;
 
   void FormCreate();
   void FormDestroy();
+  // The query closed: the bytes the hex page points at are about to go.
+  void srcOutputClosed();
   void Button1Click();
   void chkShowBlobClick();
   void grdOutputColEnter();

@@ -8,6 +8,7 @@
 
 #include "data/Exceptions.h"
 #include "data/TTable.h"
+#include "forms/Application.h"
 #include "forms/Dialogs.h"
 #include "forms/TListBox.h"
 #include "reporting/Preview.h"
@@ -267,6 +268,8 @@ void TfrmReport::Preview() {
     dialog.ConfirmOverwrite = true;
     return forms::Dialogs().SaveFile(dialog) ? dialog.FileName : QString();
   };
+  // A PDF file that could not be written is reported as any failure is, and the preview stays.
+  options.showError = [](const QString& message) { forms::Application->ShowErrorMessage(message); };
   previewClosedByDisconnect_ = false;
   // A generation that failed half-way leaves its bulk read behind; nothing after the preview
   // may open a table from it.

@@ -145,6 +145,35 @@ TEST_F(StatementKeepTest, TwoCopiesRunningAtOnceKeepTheirOwnTexts) {
   EXPECT_EQ(EditorText(&thirdResult), "SELECT 'second copy'");
 }
 
+// A box text that sets a password is kept with its literals masked; a file kept in the clear
+// by an earlier version is written again, masked, at the next start.
+TEST_F(StatementKeepTest, PasswordsNeverReachTheKeptFile) {
+  StartProgram();
+  ConnectTo("work");
+  Type(frmMain->memResultSQL, "SELECT 'visible'");
+  Type(frmMain->memUpdateSQL, "alter ROLE worker PASSWORD 'hunter2'");
+  frmMain->close();
+  QFile kept(KeptFile());
+  ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+  const QByteArray bytes = kept.readAll();
+  kept.close();
+  EXPECT_FALSE(bytes.contains("hunter2"));
+  EXPECT_TRUE(bytes.contains("alter ROLE worker PASSWORD '********'"));
+  EXPECT_TRUE(bytes.contains("SELECT 'visible'"));
+  NextRun();
+  EXPECT_EQ(EditorText(frmMain->memUpdateSQL), "alter ROLE worker PASSWORD '********'");
+  EXPECT_EQ(EditorText(frmMain->memResultSQL), "SELECT 'visible'");
+
+  frmMain->close();
+  ASSERT_TRUE(kept.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  kept.write(data::StatementBoxFile::Format(
+      {"SELECT 1", "DO $$ BEGIN EXECUTE 'ALTER USER w PASSWORD ''hunter2'''; END $$"}));
+  kept.close();
+  NextRun();
+  ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+  EXPECT_FALSE(kept.readAll().contains("hunter2"));
+}
+
 TEST_F(StatementKeepTest, TextsAreSavedShortlyAfterAChange) {
   StartProgram();
   ConnectTo("work");
@@ -282,6 +311,40 @@ TEST_F(StatementKeepTest, CtrlUpAndDownStepThroughTheBoxsEarlierStatements) {
 
   Ctrl(frmMain->memUpdateSQL, Qt::Key_Up);  // each box has its own statements
   EXPECT_EQ(EditorText(frmMain->memUpdateSQL), "DELETE FROM nowhere");
+}
+
+// A statement beyond what the history stores comes back as its stored beginning, and the
+// program says so, whether it is stepped onto or chosen from the list.
+TEST_F(StatementKeepTest, ARecalledStatementSaysWhenOnlyItsBeginningWasKept) {
+  StartProgram();
+  ConnectTo("work");
+  QPlainTextEdit* box = frmMain->memResultSQL;
+  const QString huge = "SELECT '" + QString(100000, 'x') + "' AS long";
+  const QString kept = huge.first(data::StatementHistory::kStoredBytes);
+  box->setPlainText(huge);
+  Ctrl(box, Qt::Key_Return);
+  box->setPlainText("SELECT 1");
+  Ctrl(box, Qt::Key_Return);
+  ASSERT_EQ(History().size(), 2);
+  dialogs.Boxes.clear();
+
+  Ctrl(box, Qt::Key_Up);
+  EXPECT_EQ(EditorText(box), "SELECT 1");
+  EXPECT_TRUE(dialogs.Boxes.isEmpty());
+  Ctrl(box, Qt::Key_Up);
+  EXPECT_EQ(EditorText(box), kept);
+  ASSERT_EQ(dialogs.Boxes.size(), 1);
+  EXPECT_EQ(dialogs.Boxes[0].Caption, "Information");
+  EXPECT_EQ(dialogs.Boxes[0].Text,
+            "The history kept only the first 65536 of this statement's 100017 characters.");
+  EXPECT_EQ(dialogs.Boxes[0].Icon, forms::MsgIcon::Information);
+
+  box->setPlainText("typed");
+  dialogs.HistoryAnswers = {1};
+  frmMain->History1->trigger();
+  EXPECT_EQ(EditorText(box), kept);
+  ASSERT_EQ(dialogs.Boxes.size(), 2);
+  EXPECT_EQ(dialogs.Boxes[1].Text, dialogs.Boxes[0].Text);
 }
 
 TEST_F(StatementKeepTest, HistoryMenuPutsTheChosenStatementIntoItsBox) {

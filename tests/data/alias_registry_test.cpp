@@ -4,6 +4,7 @@
 #include "data/Exceptions.h"
 #include "data/SampleDatabase.h"
 #include "data/Session.h"
+#include "data/UserDataFolder.h"
 #include "support/MessageThrown.h"
 
 #include <QDir>
@@ -11,6 +12,9 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <fcntl.h>
+#include <functional>
+#include <future>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -137,6 +141,49 @@ TEST_F(AliasRegistryTest, ConcurrentAddsLoseNothing) {
 
 // Two first starts at once build the sample database in the same place: both succeed and
 // the database is whole.
+// Only a regular file is an alias file. Anything else at its path is refused as a folder is,
+// at once: a FIFO nobody writes to would otherwise hold the open (and the program) for good.
+TEST_F(AliasRegistryTest, WhatIsNoRegularFileIsRefusedWithoutWaiting) {
+  struct Case {
+    const char* title;
+    std::function<bool(const QByteArray&)> make;
+  };
+  const Case cases[] = {
+      {"folder", [](const QByteArray& at) { return ::mkdir(at.constData(), 0700) == 0; }},
+      {"FIFO", [](const QByteArray& at) { return ::mkfifo(at.constData(), 0600) == 0; }},
+      {"link to a device",
+       [](const QByteArray& at) { return ::symlink("/dev/null", at.constData()) == 0; }},
+  };
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(path_).absolutePath()));
+  const QByteArray at = QFile::encodeName(path_);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    ASSERT_TRUE(c.make(at));
+    auto names = std::async(std::launch::async, [&] {
+      return testsupport::MessageThrownBy<EFOpenError>([&] { Registry().Names(); });
+    });
+    if (names.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+      ADD_FAILURE() << "reading the alias file waits for a writer";
+      // Be the writer, so the reader gets its end of file and the test can go on.
+      ::close(::open(at.constData(), O_WRONLY | O_NONBLOCK));
+    }
+    EXPECT_EQ(names.get(), "Cannot open file " + path_);
+    ASSERT_EQ(::remove(at.constData()), 0);
+  }
+}
+
+// The program's own data (kept boxes, history) and its window settings are the user's alone,
+// whichever program makes the folder or the file first.
+TEST_F(AliasRegistryTest, UserDataFolderIsMadePrivate) {
+  const QString folder = UserDataFolder();
+  EXPECT_EQ(folder, dir_.filePath("config"));
+  const QString deeper = dir_.filePath("deeper/still/aliases.ini");
+  Session::Default().SetRegistryPath(deeper);
+  EXPECT_EQ(UserDataFolder(), dir_.filePath("deeper/still"));
+  EXPECT_EQ(Mode(dir_.filePath("deeper/still")), 0700u);
+  EXPECT_EQ(Mode(dir_.filePath("deeper")), 0700u);
+}
+
 TEST(SampleDatabaseBuild, TwoFirstStartsAtOnceBothSucceed) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());

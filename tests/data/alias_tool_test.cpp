@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <sys/stat.h>
 
 namespace data {
 namespace {
@@ -90,6 +91,13 @@ TEST_F(AliasToolTest, CommandsInTurn) {
       {{"list"}, 0, "sslmode=prefer connect_timeout=3s"},
   };
   for (const ToolCase& c : cases) Run(c);
+}
+
+// A FIFO where the alias file belongs is refused at once, as a folder is: no hang.
+TEST_F(AliasToolTest, AnAliasFileThatIsNoRegularFileIsRefused) {
+  const QByteArray fifo = QFile::encodeName(dir_.filePath("aliases.ini"));
+  ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+  Run({{"list"}, 1, "Cannot open file"});
 }
 
 TEST_F(AliasToolTest, TestOfAnAliasWhoseFileIsGoneFails) {

@@ -5,10 +5,12 @@
 #include "data/StatementHistory.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimeZone>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,6 +28,12 @@ HistoryEntry Entry(StatementBox box, const QString& statement) {
   entry.ElapsedMs = 3;
   entry.Statement = statement;
   return entry;
+}
+
+QStringList Texts(const QList<data::StoredStatement>& statements) {
+  QStringList texts;
+  for (const data::StoredStatement& statement : statements) texts << statement.Text;
+  return texts;
 }
 
 class StatementHistoryTest : public ::testing::Test {
@@ -72,16 +80,21 @@ TEST_F(StatementHistoryTest, EachBoxStepsBackThroughItsOwnStatements) {
     history.Add(Entry(StatementBox::Result, sql));
   history.Add(Entry(StatementBox::Update, "DELETE FROM t"));
   // A statement run again right after itself is one step; run again later, it is another.
-  EXPECT_EQ(history.Statements(StatementBox::Result, 10),
+  EXPECT_EQ(Texts(history.Statements(StatementBox::Result, 10)),
             QStringList({"SELECT 1", "SELECT 2", "SELECT 1"}));
-  EXPECT_EQ(history.Statements(StatementBox::Result, 2), QStringList({"SELECT 1", "SELECT 2"}));
-  EXPECT_EQ(history.Statements(StatementBox::Update, 10), QStringList({"DELETE FROM t"}));
+  EXPECT_EQ(Texts(history.Statements(StatementBox::Result, 2)),
+            QStringList({"SELECT 1", "SELECT 2"}));
+  EXPECT_EQ(Texts(history.Statements(StatementBox::Update, 10)), QStringList({"DELETE FROM t"}));
 }
 
 TEST_F(StatementHistoryTest, PasswordStatementsAreNotStored) {
   StatementHistory history(Path());
   EXPECT_FALSE(history.Add(Entry(StatementBox::Update, "ALTER ROLE alice PASSWORD 'secret'")));
-  EXPECT_TRUE(history.Add(Entry(StatementBox::Update, "SELECT 'ALTER ROLE a PASSWORD x'")));
+  EXPECT_FALSE(history.Add(Entry(
+      StatementBox::Update,
+      "DO $$ BEGIN\n  EXECUTE 'alter role x password ''secret''';\nEND $$")));
+  EXPECT_FALSE(history.Add(Entry(StatementBox::Result, "\\password")));
+  EXPECT_TRUE(history.Add(Entry(StatementBox::Update, "SELECT password FROM users")));
   ASSERT_EQ(history.Recent(10).size(), 1);
   // Nor is it anywhere in the database's files.
   for (const QString& name : {Path(), Path() + "-wal"}) {
@@ -90,6 +103,70 @@ TEST_F(StatementHistoryTest, PasswordStatementsAreNotStored) {
       EXPECT_FALSE(file.readAll().contains("secret")) << name.toStdString();
     }
   }
+}
+
+// A huge statement is stored up to its first 64 KiB, cut between characters, with its whole
+// length noted; what fits is stored whole and noted as such.
+TEST_F(StatementHistoryTest, HugeStatementsAreStoredCutWithTheirLength) {
+  struct Case {
+    const char* title;
+    QString statement;
+    qsizetype storedChars;  // characters of it stored
+  };
+  const qsizetype limit = StatementHistory::kStoredBytes;
+  const QString select = "SELECT '";
+  const Case cases[] = {
+      {"ASCII, just fits", select + QString(limit - select.size(), 'x'), limit},
+      {"ASCII, one over", select + QString(limit - select.size() + 1, 'x'), limit},
+      {"6 MB", select + QString(6 * 1000 * 1000, QChar(u'x')), limit},
+      // "ä" takes two bytes: the cut never splits one.
+      {"two-byte characters", select + QString(limit, QChar(u'ä')),
+       select.size() + (limit - select.size()) / 2},
+      // A character beyond the basic plane is two UTF-16 units and four bytes.
+      {"four-byte characters", select + QString::fromUcs4(U"\U0001F600").repeated(limit / 4),
+       select.size() + (limit - select.size()) / 4 * 2},
+  };
+  StatementHistory history(Path());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    ASSERT_TRUE(history.Add(Entry(StatementBox::Result, c.statement)));
+    const HistoryEntry stored = history.Recent(1).value(0);
+    EXPECT_EQ(stored.Statement, c.statement.first(c.storedChars));
+    EXPECT_LE(stored.Statement.toUtf8().size(), limit);
+    EXPECT_EQ(stored.Cut(), c.storedChars < c.statement.size());
+    if (stored.Cut()) {
+      EXPECT_EQ(*stored.StatementLength, c.statement.size());
+    }
+    const data::StoredStatement step = history.Statements(StatementBox::Result, 1).value(0);
+    EXPECT_EQ(step.Text, stored.Statement);
+    EXPECT_EQ(step.Length, stored.StatementLength);
+  }
+  EXPECT_LT(QFileInfo(Path()).size() + QFileInfo(Path() + "-wal").size(), 2 * 1024 * 1024);
+}
+
+// A history written before statements were cut gains the length column on first use, and
+// its entries read as whole.
+TEST_F(StatementHistoryTest, AnEarlierHistoryIsTakenOver) {
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(Path()).constData(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TABLE history(id INTEGER PRIMARY KEY, box TEXT NOT NULL,"
+                           " alias TEXT NOT NULL, run_at TEXT NOT NULL, elapsed_ms INTEGER,"
+                           " rows_changed INTEGER, error TEXT, statement TEXT NOT NULL);"
+                           "INSERT INTO history(box, alias, run_at, statement)"
+                           " VALUES ('result', 'a', '2026-01-01T00:00:00.000Z', 'SELECT old');",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+  }
+  StatementHistory history(Path());
+  ASSERT_TRUE(history.Add(Entry(StatementBox::Result, QString(100000, 'y'))));
+  const QList<HistoryEntry> entries = history.Recent(10);
+  ASSERT_EQ(entries.size(), 2);
+  EXPECT_TRUE(entries[0].Cut());
+  EXPECT_EQ(entries[1].Statement, "SELECT old");
+  EXPECT_FALSE(entries[1].Cut());
 }
 
 TEST_F(StatementHistoryTest, AFolderThatCannotHoldItIsReported) {
@@ -124,7 +201,7 @@ TEST_F(StatementHistoryTest, TwoProgramsWritingAtOnceLoseNothing) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 
   StatementHistory history(Path());
-  const QStringList all = history.Statements(StatementBox::Update, 10 * kEach);
+  const QStringList all = Texts(history.Statements(StatementBox::Update, 10 * kEach));
   EXPECT_EQ(all.size(), 2 * kEach);
   EXPECT_EQ(all.filter(QRegularExpression("^child ")).size(), kEach);
   EXPECT_EQ(all.filter(QRegularExpression("^parent ")).size(), kEach);

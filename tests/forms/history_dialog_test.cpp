@@ -3,13 +3,14 @@
 // dialog is saved there as history.png for checking the look by eye.
 #include "forms/Fonts.h"
 #include "forms/HistoryDialog.h"
+#include "forms/HistoryListModel.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimeZone>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 namespace {
@@ -104,15 +105,52 @@ TEST(HistoryDialog, ListShowsEachRunOnOneLine) {
   forms::InstallFontSubstitutes();
   HistoryDialog dialog(Entries());
   dialog.show();
-  const QTreeWidgetItem* update = dialog.lvHistory->topLevelItem(0);
-  EXPECT_EQ(update->text(1), "Sales");
-  EXPECT_EQ(update->text(3), "UPDATE orders SET state = 'shipped' WHERE id = 7");
-  EXPECT_EQ(update->toolTip(3), Entries()[0].Statement);
+  const QAbstractItemModel* list = dialog.lvHistory->model();
+  EXPECT_EQ(list->index(0, 1).data().toString(), "Sales");
+  EXPECT_EQ(list->index(0, 3).data().toString(), "UPDATE orders…");
+  EXPECT_EQ(list->index(0, 3).data(Qt::ToolTipRole).toString(), Entries()[0].Statement);
+  EXPECT_EQ(list->index(3, 3).data().toString(), "select count(*) from ORDERS");
   const QString folder = qEnvironmentVariable("BRODEX_SCREENSHOT_DIR");
   if (!folder.isEmpty()) {
     QTest::keyClicks(dialog.edtFilter, "s");
     EXPECT_TRUE(dialog.grab().save(QDir(folder).filePath("history.png")));
   }
+}
+
+// The statement column draws the first line that holds anything, cut short, and says with
+// "…" when the statement goes on.
+TEST(HistoryDialog, FirstLineOfTheStatementCutShort) {
+  using forms::HistoryListModel;
+  const qsizetype most = HistoryListModel::kLineChars;
+  struct Case {
+    QString statement;
+    QString line;
+  };
+  const Case cases[] = {
+      {"SELECT 1", "SELECT 1"},
+      {"\r\n  \n\tSELECT   a,\tb\r\nFROM t", "SELECT a, b…"},
+      {"SELECT 1\n\n  \n", "SELECT 1"},
+      {"-- note\nSELECT 1", "-- note…"},
+      {QString(most, 'x'), QString(most, 'x')},
+      {QString(most + 1, 'x'), QString(most, 'x') + "…"},
+      {QString(5000000, 'y') + "\nmore", QString(most, 'y') + "…"},
+      {"", ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(HistoryListModel::FirstLine(c.statement), c.line) << c.statement.left(40).toStdString();
+}
+
+// Ten thousand entries: listed one line each, and narrowed as with a few.
+TEST(HistoryDialog, TenThousandEntriesListAndNarrow) {
+  QList<HistoryEntry> entries;
+  for (int i = 0; i < 10000; ++i)
+    entries << Entry(i % 2 ? "Sales" : "Sample", QString("SELECT %1\nFROM t").arg(i));
+  HistoryDialog dialog(entries);
+  dialog.show();
+  EXPECT_EQ(dialog.lvHistory->model()->rowCount(), 10000);
+  EXPECT_EQ(dialog.Chosen()->Statement, entries[0].Statement);
+  QTest::keyClicks(dialog.edtFilter, "9999");
+  EXPECT_EQ(dialog.ShownRows(), QList<int>({9999}));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The wait box as the user meets it: what runs, elapsed seconds, rows read where there are
 // rows, and Cancel, which Escape and the window's close box press as well.
+#include "data/Exceptions.h"
 #include "data/LongWork.h"
 #include "forms/WaitBox.h"
 
@@ -54,6 +55,57 @@ TEST(WaitBoxTest, CancelEscapeAndTheCloseBoxCancelTheWorkAndTheBoxStaysUntilItEn
     EXPECT_TRUE(box.isVisible());
     EXPECT_EQ(box.btnCancel->text(), "Cancelling...");
     box.Hide();
+  }
+}
+
+// Against a call that can be abandoned (a server connection), the first press asks the
+// engine to cancel and the box says what pressing again does; the second press abandons.
+TEST(WaitBoxTest, AfterCancelTheBoxSaysThatPressingAgainAbandonsTheConnection) {
+  int interrupts = 0;
+  int abandons = 0;
+  data::RunLongWork("Running SELECT pg_sleep(60)", [&] {
+    data::LongWork& work = *data::LongWork::Current();
+    data::InterruptHook hook([&] { ++interrupts; }, "cancelled", [&] { ++abandons; });
+    WaitBox box;
+    box.Show(work);
+    EXPECT_TRUE(box.labCancelling->isHidden());
+    QTest::mouseClick(box.btnCancel, Qt::LeftButton);
+    EXPECT_EQ(interrupts, 1);
+    EXPECT_EQ(abandons, 0);
+    EXPECT_EQ(box.btnCancel->text(), "&Abandon connection");
+    EXPECT_FALSE(box.labCancelling->isHidden());
+    EXPECT_EQ(box.labCancelling->text(),
+              "Cancelling... The server has not answered yet. Pressing again abandons the "
+              "connection; after 5 s without an answer it is abandoned by itself.");
+    box.Refresh(work);  // stays said while the box is refreshed
+    EXPECT_FALSE(box.labCancelling->isHidden());
+    QTest::mouseClick(box.btnCancel, Qt::LeftButton);
+    EXPECT_EQ(interrupts, 1);
+    EXPECT_EQ(abandons, 1);
+    EXPECT_TRUE(work.Abandoned());
+    box.Hide();
+    // The next work starts with a plain Cancel again.
+    data::LongWork next("Running SELECT 1");
+    box.Show(next);
+    EXPECT_EQ(box.btnCancel->text(), "Cancel");
+    EXPECT_TRUE(box.labCancelling->isHidden());
+    box.Hide();
+  });
+}
+
+// Work whose connection was abandoned fails with words that say so, not the engine's words
+// for a link shut under it (which blame the server).
+TEST(WaitBoxTest, AbandonedWorkFailsSayingTheUserAbandonedIt) {
+  try {
+    data::RunLongWork("Running SELECT 1", [&] {
+      data::InterruptHook hook([] {}, "cancelled", [] {});
+      data::LongWork::Current()->Cancel();
+      data::LongWork::Current()->Cancel();
+      throw data::EDBEngineError("server closed the connection unexpectedly");
+    });
+    ADD_FAILURE() << "the work did not fail";
+  } catch (const data::EDBEngineError& failure) {
+    EXPECT_EQ(failure.Message, data::kAbandonedMessage);
   }
 }
 

@@ -2,8 +2,9 @@
 // request (the statement ends with the server's own words, the window thread having served
 // events meanwhile), a cancelled UPDATE is rolled back, a cancelled fetch-all keeps what it
 // read, the alias's statement time-out ends a statement, a backend that stopped answering is
-// given up on a second Cancel, and a server that accepts and never answers is abandoned on
-// Cancel or at the connect time-out.
+// given up on a second Cancel or by itself a few seconds after the first (saying that the
+// user abandoned it), and a server that accepts and never answers is abandoned on Cancel or at
+// the connect time-out.
 #include "EngineFixture.h"
 #include "PgTestServer.h"
 #include "support/ScriptedWait.h"
@@ -217,9 +218,27 @@ TEST_F(PostgresLongWorkTest, CancelPressedAgainGivesUpOnABackendThatStoppedAnswe
     message = Run(query, "Work", "SELECT count(*) FROM t", false);
   }
   ::kill(backend, SIGCONT);
-  EXPECT_TRUE(message.contains("closed the connection")) << message.toStdString();
+  EXPECT_EQ(message, kAbandonedMessage);
   EXPECT_GE(box.refreshes, 3);
   // The program stays usable: the link connects again for the next statement.
+  EXPECT_EQ(ValueOf("SELECT count(*) FROM t"), "3");
+}
+
+// Pressed once only, Cancel gives up on a backend that stopped answering by itself after a few
+// seconds, with the same words; the next statement connects again.
+TEST_F(PostgresLongWorkTest, CancelUnansweredAbandonsTheConnectionByItself) {
+  const pid_t backend = ValueOf("SELECT pg_backend_pid()").toInt();
+  ASSERT_GT(backend, 0);
+  ASSERT_EQ(::kill(backend, SIGSTOP), 0);
+  ScriptedWaitBox box(0);
+  QString message;
+  {
+    ThreadedRunnerScope runner(box);
+    TQuery query;
+    message = Run(query, "Work", "SELECT count(*) FROM t", true);
+  }
+  ::kill(backend, SIGCONT);
+  EXPECT_EQ(message, kAbandonedMessage);
   EXPECT_EQ(ValueOf("SELECT count(*) FROM t"), "3");
 }
 

@@ -162,8 +162,19 @@ TEST_F(OutputBlob, SmallBlobAfterALargeOneShowsExactlyItsBytes) {
   QByteArray expected;
   for (char i = 0; i < 20; ++i) expected.append(i);
   EXPECT_EQ(HexBytes(), expected);
-  EXPECT_EQ(frmOutput->HexView->Data(), frmOutput->BlobStream.constData())
-      << "the hex view shows the stream's bytes in place";
+  EXPECT_EQ(frmOutput->HexView->Data(), Grid()->SelectedField()->AsBytes().data())
+      << "the hex view shows the value where the query keeps it, not a copy";
+}
+
+// The hex page points into the query's rows: closing the query takes the bytes from the view
+// before they go, whichever way it closes (the next statement, disconnecting).
+TEST_F(OutputBlob, ClosingTheQueryTakesTheValueFromTheHexPage) {
+  ShowWithPanel("SELECT b FROM blobs ORDER BY id");
+  ASSERT_TRUE(frmOutput->HexView->HasData());
+  frmMain->qryMain->Close();
+  EXPECT_FALSE(frmOutput->HexView->HasData());
+  EXPECT_EQ(frmOutput->HexView->DataLength(), 0);
+  frmOutput->HexView->grab();  // paints nothing it no longer has
 }
 
 TEST_F(OutputBlob, CheckBoxOnShowFollowsTheLargeColumns) {
@@ -211,7 +222,8 @@ TEST_F(OutputBlob, ClearBoxReadsNoValueWhileMovingThroughTheGrid) {
   EXPECT_FALSE(frmOutput->panBlob->isVisible());
   // What the panel holds now: a value read while the box is clear would replace it.
   const QString shownText = frmOutput->memBlob->toPlainText();
-  const QByteArray shownBytes = frmOutput->BlobStream;
+  const void* shownBytes = frmOutput->HexView->Data();
+  const std::int32_t shownLength = frmOutput->HexView->DataLength();
   const QWidget* shownPage = frmOutput->pcData->currentWidget();
   Grid()->setFocus();
   for (Qt::Key key : {Qt::Key_Down, Qt::Key_Right, Qt::Key_Down, Qt::Key_Right, Qt::Key_Up})
@@ -219,7 +231,8 @@ TEST_F(OutputBlob, ClearBoxReadsNoValueWhileMovingThroughTheGrid) {
   EXPECT_EQ(frmMain->qryMain->RecNo(), 1);
   ASSERT_EQ(Grid()->SelectedField()->FieldName(), "data");  // a NULL BLOB in this row
   EXPECT_EQ(frmOutput->memBlob->toPlainText(), shownText);
-  EXPECT_EQ(frmOutput->BlobStream, shownBytes);
+  EXPECT_EQ(frmOutput->HexView->Data(), shownBytes);
+  EXPECT_EQ(frmOutput->HexView->DataLength(), shownLength);
   EXPECT_EQ(frmOutput->pcData->currentWidget(), shownPage);
 
   // Ticked again, the panel reads the current value.

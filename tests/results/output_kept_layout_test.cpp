@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSplitter>
+#include <sys/stat.h>
 
 namespace {
 
@@ -52,6 +53,10 @@ TEST_F(OutputKeptLayout, SizeAndBlobPanelWidthComeBackInTheNextRun) {
   DragSplitterTo(333);
   frmOutput->Close();
   EXPECT_TRUE(QFile::exists(forms::WindowSettings::FilePath()));
+  // The window program made the file: the user's alone, as the alias file is.
+  struct stat info {};
+  ASSERT_EQ(::stat(QFile::encodeName(forms::WindowSettings::FilePath()).constData(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
 
   NextRun();
   EXPECT_EQ(frmOutput->size(), QSize(760, 560));

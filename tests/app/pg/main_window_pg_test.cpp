@@ -1,13 +1,20 @@
 // The main window over PostgreSQL aliases whose server wants a password that libpq does not
 // have: the "Database Login" dialog answers it once per run, and a refused, cancelled or
-// unreachable login leaves the window exactly disconnected and still usable.
+// unreachable login leaves the window exactly disconnected and still usable; Cancel against a
+// backend that stopped answering abandons the connection.
 #include "ShellFixture.h"
 
 #include "PgTestServer.h"
 
+#include "data/LongWork.h"
 #include "data/PostgresCredentials.h"
+#include "forms/WaitBox.h"
 
 #include <QListWidget>
+#include <QPushButton>
+#include <QLabel>
+#include <QTimer>
+#include <csignal>
 #include <QPlainTextEdit>
 #include <optional>
 
@@ -168,6 +175,61 @@ TEST_F(MainWindowPostgres, FailedLoginLeavesTheWindowDisconnectedAndUsable) {
     ExpectConnectedTo(good);
     Disconnect();
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A statement against a backend that stopped answering, run from the main window: Escape in
+// the wait box asks the server to cancel, the box then says that pressing again abandons the
+// connection, and a few seconds later it is abandoned by itself. The error box says the user
+// abandoned it (not that the server crashed), and the next statement connects again.
+TEST_F(MainWindowPostgres, CancelAgainstAStoppedBackendAbandonsTheConnection) {
+  const QString alias = AddPostgresAlias("stopped");
+  login.LoginAnswers = {RightAnswer()};
+  StartProgram();
+  ConnectTo(alias);
+  ASSERT_TRUE(login.Boxes.isEmpty()) << login.Boxes.value(0).Text.toStdString();
+  const auto run = [](const QString& sql) {
+    frmMain->memResultSQL->setPlainText(sql);
+    QTest::mouseClick(frmMain->btnExecSQLResult, Qt::LeftButton);
+  };
+  run("SELECT pg_backend_pid()");
+  ASSERT_TRUE(frmMain->qryMain->Active());
+  const pid_t backend = frmMain->qryMain->Fields(0)->AsString().toInt();
+  ASSERT_GT(backend, 0);
+
+  QString button, said;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      auto* box = dynamic_cast<forms::WaitBox*>(window);
+      if (!box || !box->isVisible()) continue;
+      QTest::keyClick(box, Qt::Key_Escape);
+      button = box->btnCancel->text();
+      said = box->labCancelling->text();
+      poll.stop();
+    }
+  });
+  poll.start(50);
+  ASSERT_EQ(::kill(backend, SIGSTOP), 0);
+  run("SELECT 1 AS answered");
+  ::kill(backend, SIGCONT);
+  EXPECT_EQ(button, "&Abandon connection");
+  EXPECT_EQ(said,
+            "Cancelling... The server has not answered yet. Pressing again abandons the "
+            "connection; after 5 s without an answer it is abandoned by itself.");
+  ASSERT_EQ(login.Boxes.size(), 1);
+  EXPECT_EQ(login.Boxes[0].Text, QStringLiteral("Error executing SQL statement.\rError: ") +
+                                     QString::fromUtf8(data::kAbandonedMessage));
+
+  login.Boxes.clear();
+  run("SELECT 2 AS again");
+  EXPECT_TRUE(login.Boxes.isEmpty()) << login.Boxes.value(0).Text.toStdString();
+  ASSERT_TRUE(frmMain->qryMain->Active());
+  EXPECT_EQ(frmMain->qryMain->Fields(0)->AsString(), "2");
+  EXPECT_EQ(login.LoginRequests.size(), 1);  // connected again without asking
 }
 
 }  // namespace
