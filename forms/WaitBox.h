@@ -1,12 +1,15 @@
 // The small modal box that long engine work shows after half a second: what runs, the elapsed
 // seconds, the rows read so far (where there are rows), and Cancel. Escape and the window's
 // close box press Cancel; the box itself closes only when the work has ended. Pressed again,
-// Cancel gives up on a server that does not answer the first request.
+// Cancel gives up on a server that does not answer the first request. Closing, it gives the
+// focus back to the control that had it when it appeared (without a window manager nothing
+// else would, and the next key would go to whatever window lies under the pointer).
 #pragma once
 
 #include "data/WorkRunner.h"
 
 #include <QDialog>
+#include <QPointer>
 
 class QLabel;
 class QPushButton;
@@ -32,7 +35,11 @@ class WaitBox : public QDialog, public data::WaitPresenter {
 
  private:
   void CancelWork();
+  void RememberFocus();
+  void GiveFocusBack();
   data::LongWork* work_ = nullptr;  // the work shown; null while hidden
+  QPointer<QWidget> focusBefore_;   // the control that had the focus as the box appeared
+  QPointer<QWidget> windowBefore_;  // the active window then (when no control had the focus)
 };
 
 // Installs the runner that moves long engine work off the window thread, with a WaitBox as
