@@ -1,5 +1,6 @@
 #include "app/KeptStatementBoxes.h"
 
+#include "app/EndOnSignal.h"
 #include "app/SqlTextFile.h"
 #include "app/StatementBoxText.h"
 #include "data/Exceptions.h"
@@ -35,10 +36,12 @@ KeptStatementBoxes::KeptStatementBoxes(QPlainTextEdit* resultBox, QPlainTextEdit
   connect(&saveTimer_, &QTimer::timeout, this, &KeptStatementBoxes::Flush);
   for (QPlainTextEdit* box : {resultBox_, updateBox_})
     connect(box, &QPlainTextEdit::textChanged, this, &KeptStatementBoxes::BoxChanged);
-  // The end of the session (log-out, QCoreApplication::quit) ends the program without
-  // closing the main window.
+  // QCoreApplication::quit ends the program without closing the main window.
   connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this,
           &KeptStatementBoxes::Flush);
+  // A signal ends the process right after this, from whatever state the windows are in.
+  connect(&ProgramEnding::Instance(), &ProgramEnding::Ending, this, &KeptStatementBoxes::Flush,
+          Qt::DirectConnection);
   ClaimSlot();
 }
 

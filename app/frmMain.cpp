@@ -3,6 +3,7 @@
 #include "app/frmMain.h"
 
 #include "app/KeptStatementBoxes.h"
+#include "app/StatementBoxEditor.h"
 #include "app/StatementBoxHistory.h"
 #include "app/StatementBoxText.h"
 
@@ -34,7 +35,7 @@ const QString kDisconnectCaption = QStringLiteral("&Disconnect from database");
 const QString kCaptionPrefix = QStringLiteral("Brodex BDE SQL Vintor Thing - ");
 
 QPlainTextEdit* NewStatementBox(QWidget* parent) {
-  auto* memo = new QPlainTextEdit(parent);
+  auto* memo = new StatementBoxEditor(parent);
   memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -179,18 +180,27 @@ void TfrmMain::ConnectHandlers() {
   ConnectStatementBoxKeys();
 }
 
-// Ctrl+Return presses the box's button (which does nothing while it is disabled); Ctrl+Up
-// and Ctrl+Down step through the statements run from the box before.
+// Ctrl+Return runs the box's selection, or its entire text when nothing is selected, as its
+// button would run it (and nothing while the button is disabled); Ctrl+Up and Ctrl+Down step
+// through the statements run from the box before.
 void TfrmMain::ConnectStatementBoxKeys() {
   using data::StatementBox;
   new forms::StatementBoxKeys(
-      memResultSQL, {[this] { btnExecSQLResult->click(); },
-                     [this] { Guard([this] { history_->StepOlder(StatementBox::Result); }); },
-                     [this] { Guard([this] { history_->StepNewer(StatementBox::Result); }); }});
+      memResultSQL,
+      {[this] {
+         if (btnExecSQLResult->isEnabled())
+           Guard([this] { ExecResultStatement(SelectedStatement(memResultSQL)); });
+       },
+       [this] { Guard([this] { history_->StepOlder(StatementBox::Result); }); },
+       [this] { Guard([this] { history_->StepNewer(StatementBox::Result); }); }});
   new forms::StatementBoxKeys(
-      memUpdateSQL, {[this] { btnExecSQLUpdate->click(); },
-                     [this] { Guard([this] { history_->StepOlder(StatementBox::Update); }); },
-                     [this] { Guard([this] { history_->StepNewer(StatementBox::Update); }); }});
+      memUpdateSQL,
+      {[this] {
+         if (btnExecSQLUpdate->isEnabled())
+           Guard([this] { ExecUpdateStatement(SelectedStatement(memUpdateSQL)); });
+       },
+       [this] { Guard([this] { history_->StepOlder(StatementBox::Update); }); },
+       [this] { Guard([this] { history_->StepNewer(StatementBox::Update); }); }});
 }
 
 void TfrmMain::CentreOnScreen() {

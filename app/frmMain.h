@@ -77,7 +77,8 @@ class TfrmMain : public forms::TForm {
   // transaction failed (its error box shown): then nothing closes.
   bool EndOpenTransaction();
 
-  // Statements and SQL text files (frmMainStatements.cpp).
+  // Statements and SQL text files (frmMainStatements.cpp). The buttons (and their
+  // accelerators) run their box's entire text; Ctrl+Return in a box runs its selection.
   void btnExecResult();
   void btnExecSQLUpdateClick();
   void LoadResultSQL1Click();
@@ -113,6 +114,10 @@ class TfrmMain : public forms::TForm {
   void LoadMemoFrom(QPlainTextEdit* memo, const QString& fileName);
   void SaveMemo(QPlainTextEdit* memo);
   void ConnectStatementBoxKeys();
+  // Run `sql` as the result-set or the update statement, with timing, history and the
+  // statement error box.
+  void ExecResultStatement(const QString& sql);
+  void ExecUpdateStatement(const QString& sql);
   // Clears a statement box as one edit that Ctrl+Z takes back.
   void ClearStatementBox(QPlainTextEdit* memo);
 

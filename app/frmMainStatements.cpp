@@ -53,11 +53,15 @@ void ShowStatementError(const data::Exception& failure) {
 
 }  // namespace
 
-// Each button runs the selected text of its box when there is a selection, else the whole
-// text; every run goes into the statement history.
-void TfrmMain::btnExecResult() {
-  data::HistoryEntry run =
-      NewRun(data::StatementBox::Result, qryMain->DatabaseName, StatementToRun(memResultSQL));
+// Each button runs the entire text of its box, whatever is selected there: a selected
+// "delete from t" out of "delete from t where id = 5" must not empty the table. Every run
+// goes into the statement history.
+void TfrmMain::btnExecResult() { ExecResultStatement(EntireStatement(memResultSQL)); }
+
+void TfrmMain::btnExecSQLUpdateClick() { ExecUpdateStatement(EntireStatement(memUpdateSQL)); }
+
+void TfrmMain::ExecResultStatement(const QString& sql) {
+  data::HistoryEntry run = NewRun(data::StatementBox::Result, qryMain->DatabaseName, sql);
   std::optional<std::uint32_t> start;
   try {
     ReplaceStatement(*qryMain, run.Statement);
@@ -78,9 +82,8 @@ void TfrmMain::btnExecResult() {
   ShowServerNotices();
 }
 
-void TfrmMain::btnExecSQLUpdateClick() {
-  data::HistoryEntry run =
-      NewRun(data::StatementBox::Update, qryMain->DatabaseName, StatementToRun(memUpdateSQL));
+void TfrmMain::ExecUpdateStatement(const QString& sql) {
+  data::HistoryEntry run = NewRun(data::StatementBox::Update, qryMain->DatabaseName, sql);
   std::optional<std::uint32_t> start;
   try {
     ReplaceStatement(*qryMain, run.Statement);

@@ -2,6 +2,7 @@
 
 #include "forms/Application.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLocale>
@@ -35,6 +36,7 @@ WaitBox::WaitBox(QWidget* parent) : QDialog(parent) {
 }
 
 void WaitBox::Show(data::LongWork& work) {
+  RememberFocus();
   work_ = &work;
   setWindowTitle(Application->Title);
   labWhat->setText(work.What());
@@ -72,6 +74,24 @@ void WaitBox::ShowCancelling(data::LongWork& work) {
 void WaitBox::Hide() {
   work_ = nullptr;
   hide();
+  GiveFocusBack();
+}
+
+void WaitBox::RememberFocus() {
+  focusBefore_ = QApplication::focusWidget();
+  windowBefore_ = QApplication::activeWindow();
+}
+
+// Only to a control still there to take it: the work may have hidden or disabled it.
+void WaitBox::GiveFocusBack() {
+  QWidget* control = focusBefore_;
+  QWidget* window = control ? control->window() : windowBefore_.data();
+  focusBefore_ = nullptr;
+  windowBefore_ = nullptr;
+  if (!window || !window->isVisible()) return;
+  window->activateWindow();
+  if (control && control->isVisible() && control->isEnabled())
+    control->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void WaitBox::reject() { CancelWork(); }

@@ -2,12 +2,15 @@
 // seconds, the rows read so far (where there are rows), and Cancel. Escape and the window's
 // close box press Cancel; the box itself closes only when the work has ended. Once pressed,
 // against a server connection, the box says that pressing again abandons the connection (as
-// happens by itself after a few seconds without an answer).
+// happens by itself after a few seconds without an answer). Closing, it gives the focus back to
+// the control that had it when it appeared (without a window manager nothing else would, and
+// the next key would go to whatever window lies under the pointer).
 #pragma once
 
 #include "data/WorkRunner.h"
 
 #include <QDialog>
+#include <QPointer>
 
 class QLabel;
 class QPushButton;
@@ -35,7 +38,11 @@ class WaitBox : public QDialog, public data::WaitPresenter {
  private:
   void CancelWork();
   void ShowCancelling(data::LongWork& work);
+  void RememberFocus();
+  void GiveFocusBack();
   data::LongWork* work_ = nullptr;  // the work shown; null while hidden
+  QPointer<QWidget> focusBefore_;   // the control that had the focus as the box appeared
+  QPointer<QWidget> windowBefore_;  // the active window then (when no control had the focus)
 };
 
 // Installs the runner that moves long engine work off the window thread, with a WaitBox as

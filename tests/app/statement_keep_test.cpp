@@ -1,6 +1,7 @@
 // Nothing typed is lost: the statement boxes are kept across runs whichever way the program
 // ends, emptying them on connecting can be undone, every run is recorded in the statement
-// history and can be recalled into its box, and a box runs just its selected text.
+// history and can be recalled into its box, and Ctrl+Return runs just the selected text
+// while the buttons run the whole.
 #include "ShellFixture.h"
 
 #include "app/KeptStatementBoxes.h"
@@ -15,6 +16,7 @@
 #include <csignal>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QTextCursor>
 #include <functional>
 #include <memory>
@@ -73,6 +75,13 @@ class StatementKeepTest : public ShellFixture {
     cursor.setPosition(static_cast<int>(at));
     cursor.setPosition(static_cast<int>(at + part.size()), QTextCursor::KeepAnchor);
     box->setTextCursor(cursor);
+  }
+
+  void Execute(const QString& sql) {
+    data::TQuery query;
+    query.DatabaseName = "work";
+    query.SQL.Add(sql);
+    query.ExecSQL();
   }
 
   QString Scalar(const QString& sql) {
@@ -204,12 +213,12 @@ TEST_F(StatementKeepTest, EmptyingOnConnectingIsUndoneWithCtrlZ) {
   EXPECT_EQ(EditorText(frmMain->memResultSQL), longLine);
 }
 
-TEST_F(StatementKeepTest, ASelectionRunsAlone) {
+TEST_F(StatementKeepTest, CtrlReturnRunsTheSelectionAlone) {
   StartProgram();
   ConnectTo("work");
   Type(frmMain->memResultSQL, "SELECT name FROM items WHERE id = 2\nthis is no statement");
   Select(frmMain->memResultSQL, "SELECT name FROM items WHERE id = 2");
-  QTest::mouseClick(frmMain->btnExecSQLResult, Qt::LeftButton);
+  Ctrl(frmMain->memResultSQL, Qt::Key_Return);
   EXPECT_TRUE(dialogs.Boxes.isEmpty());
   ASSERT_TRUE(frmMain->qryMain->Active());
   EXPECT_EQ(QString::fromUtf8(frmMain->qryMain->Fields(0)->AsString()), "two");
@@ -217,14 +226,53 @@ TEST_F(StatementKeepTest, ASelectionRunsAlone) {
   Type(frmMain->memUpdateSQL,
        "UPDATE items SET name = 'changed'\nWHERE id = 1;\nDELETE FROM items");
   Select(frmMain->memUpdateSQL, "UPDATE items SET name = 'changed'\nWHERE id = 1");
-  QTest::mouseClick(frmMain->btnExecSQLUpdate, Qt::LeftButton);
+  QTest::keyClick(frmMain->memUpdateSQL, Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier);
   EXPECT_TRUE(dialogs.Boxes.isEmpty());
   EXPECT_EQ(Scalar("SELECT count(*) FROM items"), "3");
   EXPECT_EQ(Scalar("SELECT name FROM items WHERE id = 1"), "changed");
   // The whole text runs again once nothing is selected.
   frmMain->memUpdateSQL->moveCursor(QTextCursor::End);
-  QTest::mouseClick(frmMain->btnExecSQLUpdate, Qt::LeftButton);
+  Ctrl(frmMain->memUpdateSQL, Qt::Key_Return);
   EXPECT_EQ(Scalar("SELECT count(*) FROM items"), "0");
+}
+
+// A selected "DELETE FROM items" out of "DELETE FROM items WHERE id = 3" must not empty the
+// table: the buttons, clicked or reached by their accelerators, run the box's entire text.
+TEST_F(StatementKeepTest, TheButtonsRunTheEntireTextWhateverIsSelected) {
+  struct Way {
+    const char* name;
+    std::function<void(QPushButton*)> press;
+  };
+  const Way ways[] = {
+      {"click", [](QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }},
+      {"accelerator", [](QPushButton* button) {
+         const Qt::Key key = button == frmMain->btnExecSQLResult ? Qt::Key_R : Qt::Key_U;
+         QApplication::setActiveWindow(frmMain);  // the results window took the activation
+         QTest::keyClick(frmMain, key, Qt::AltModifier);
+         QTest::qWait(300);  // an accelerator presses its button as a click animates
+       }},
+  };
+  StartProgram();
+  ConnectTo("work");
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    dialogs.Boxes.clear();
+    frmMain->memUpdateSQL->clear();
+    Type(frmMain->memUpdateSQL, "DELETE FROM items WHERE id = 3");
+    frmMain->memResultSQL->clear();
+    Type(frmMain->memResultSQL, "SELECT name FROM items WHERE id = 2 UNION ALL SELECT 'second'");
+    Select(frmMain->memUpdateSQL, "DELETE FROM items");
+    way.press(frmMain->btnExecSQLUpdate);
+    EXPECT_TRUE(dialogs.Boxes.isEmpty()) << dialogs.Boxes.value(0).Text.toStdString();
+    EXPECT_EQ(Scalar("SELECT group_concat(id) FROM items"), "1,2");
+    Select(frmMain->memResultSQL, "SELECT name FROM items WHERE id = 2");
+    way.press(frmMain->btnExecSQLResult);
+    EXPECT_TRUE(dialogs.Boxes.isEmpty()) << dialogs.Boxes.value(0).Text.toStdString();
+    ASSERT_TRUE(frmMain->qryMain->Active());
+    frmMain->qryMain->Last();
+    EXPECT_EQ(frmMain->qryMain->FetchedCount(), 2);
+    Execute("INSERT INTO items VALUES (3, 'x')");
+  }
 }
 
 TEST_F(StatementKeepTest, CtrlReturnPressesTheBoxsButton) {

@@ -1,12 +1,17 @@
 // A long statement run from the main window, cancelled in the program's own wait box: the box
 // appears while the engine works, Escape in it cancels, and the failure reaches the statement
-// error box with the engine's message; the time labels keep their text.
+// error box with the engine's message; the time labels keep their text. When the box goes,
+// the focus goes back to where it was.
 #include "results/ResultsFixture.h"
 
 #include "forms/WaitBox.h"
+#include "structure/frmTables.h"
 
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTimer>
+#include <functional>
 
 namespace {
 
@@ -63,6 +68,47 @@ TEST_F(StatementCancel, EscapeInTheWaitBoxEndsTheStatementWithTheEnginesMessage)
   RunResultSql("SELECT count(*) FROM items");
   EXPECT_TRUE(dialogs.Boxes.isEmpty());
   EXPECT_EQ(frmMain->qryMain->Fields(0)->AsString(), "3");
+}
+
+// Without a window manager nothing else hands the focus back when the wait box closes: the
+// next key would reach whatever window lies under the pointer (an Escape there can end the
+// program). The control that had the focus has it again, in the active main window.
+TEST_F(StatementCancel, TheFocusGoesBackToTheControlThatHadItWhenTheWaitBoxCloses) {
+  struct Case {
+    const char* name;
+    QWidget* (*control)();
+    std::function<void()> run;
+  };
+  const Case cases[] = {
+      {"Ctrl+Return in the update box", [] { return static_cast<QWidget*>(frmMain->memUpdateSQL); },
+       [] {
+         frmMain->memUpdateSQL->setPlainText(kBillion);
+         QTest::keyClick(frmMain->memUpdateSQL, Qt::Key_Return, Qt::ControlModifier);
+       }},
+      {"the result-set button", [] { return static_cast<QWidget*>(frmMain->btnExecSQLResult); },
+       [] {
+         frmMain->memResultSQL->setPlainText(kBillion);
+         QTest::keyClick(frmMain->btnExecSQLResult, Qt::Key_Space);
+       }},
+  };
+  // The table details window, shown on connecting, has had its late activation (which hands
+  // the focus back to the result-set box once).
+  QApplication::setActiveWindow(frmTables);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QApplication::setActiveWindow(frmMain);
+    c.control()->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), c.control());
+    dialogs.Boxes.clear();
+    PressEscapeInTheWaitBox();
+    c.run();
+    ASSERT_FALSE(shownWhat.isEmpty());  // the wait box was there and took the focus
+    shownWhat.clear();
+    ASSERT_EQ(dialogs.Boxes.size(), 1);  // the cancelled statement's error box
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), frmMain);
+    EXPECT_EQ(QApplication::focusWidget(), c.control());
+  }
 }
 
 }  // namespace
