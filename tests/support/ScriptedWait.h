@@ -8,7 +8,6 @@
 #include <QTimer>
 #include <chrono>
 #include <cstdint>
-#include <memory>
 
 namespace testsupport {
 
@@ -48,8 +47,8 @@ class ThreadedRunnerScope {
  public:
   explicit ThreadedRunnerScope(data::WaitPresenter& box,
                                std::chrono::milliseconds delay = std::chrono::milliseconds(200))
-      : runner_(std::make_unique<data::ThreadedWorkRunner>(box, delay)) {
-    data::SetWorkRunner(runner_->AsFunction());
+      : runner_(box, delay) {
+    data::SetWorkRunner(runner_.AsFunction());
     QObject::connect(&ticker_, &QTimer::timeout, [this] { ++ticks; });
     ticker_.start(20);
   }
@@ -58,9 +57,7 @@ class ThreadedRunnerScope {
   int ticks = 0;  // timer events the window thread served
 
  private:
-  // On the heap: ThreadSanitizer keeps a destroyed mutex's state at a stack address, and
-  // would take the next scope's worker lock, built at the same place, for that dead one.
-  std::unique_ptr<data::ThreadedWorkRunner> runner_;
+  data::ThreadedWorkRunner runner_;
   QTimer ticker_;
 };
 
