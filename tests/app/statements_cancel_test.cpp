@@ -94,6 +94,7 @@ TEST_F(StatementCancel, TheFocusGoesBackToTheControlThatHadItWhenTheWaitBoxClose
   // The table details window, shown on connecting, has had its late activation (which hands
   // the focus back to the result-set box once).
   QApplication::setActiveWindow(frmTables);
+  QApplication::processEvents();  // the hand-back is posted: let it land before the first case
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     QApplication::setActiveWindow(frmMain);
