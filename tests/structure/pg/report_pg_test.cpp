@@ -314,15 +314,6 @@ TEST_F(ReportPostgres, LongNamesWrapAtUnderscoresAndExpressionKeysKeepTheirOptio
                          "(payload ->> 'kind'::text) DESC NULLS LAST "
                          "lower(billing_postal_code::text) varchar_pattern_ops, "
                          "billing_address_identifier DESC"));
-  const QString pdf = dir.filePath("pg-long-names.pdf");
-  PressPrint(frmTables->btnPrintThisStruct,
-             [&](reporting::Preview& preview) { preview.SaveAsPdf(pdf); });
-  const QString folder = qEnvironmentVariable("BRODEX_SCREENSHOTS");
-  if (!folder.isEmpty()) {
-    QDir().mkpath(folder);
-    QFile::remove(folder + "/structure-report-pg-long-names.pdf");
-    QFile::copy(pdf, folder + "/structure-report-pg-long-names.pdf");
-  }
 }
 
 }  // namespace
