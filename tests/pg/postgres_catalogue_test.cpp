@@ -142,7 +142,8 @@ TEST_F(PostgresTest, ExpressionKeysKeepOperatorClassCollationAndDirection) {
   };
   const TableStructure alone = connection_->ReadStructure("people");
   const TableStructure inBulk = connection_->ReadAllStructures().value("people");
-  const TableStructure* streamed = connection_->StreamStructures({"people"})->Find("people");
+  const auto stream = connection_->StreamStructures({"people"});  // owns what Find returns
+  const TableStructure* streamed = stream->Find("people");
   ASSERT_NE(streamed, nullptr);
   for (const TableStructure* structure : {&alone, &inBulk, streamed}) {
     ASSERT_EQ(structure->Indexes.size(), 2);
