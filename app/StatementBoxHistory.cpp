@@ -1,5 +1,6 @@
 #include "app/StatementBoxHistory.h"
 
+#include "app/HistoryChooser.h"
 #include "app/StatementBoxText.h"
 #include "data/Exceptions.h"
 #include "forms/Dialogs.h"
@@ -77,7 +78,7 @@ void StatementBoxHistory::SayWhenCut(qint64 keptLength, std::optional<qint64> wh
 
 void StatementBoxHistory::ChooseFromList() {
   const std::optional<data::HistoryEntry> chosen =
-      forms::Dialogs().ChooseFromHistory(Store().Recent(kRecalled));
+      CurrentHistoryChooser().ChooseFromHistory(Store().Recent(kRecalled));
   if (!chosen) return;
   Box& box = BoxOf(chosen->Box);
   box.stepper.Reset();

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "data/StatementHistory.h"
-#include "forms/HistoryStepper.h"
+#include "app/HistoryStepper.h"
 
 #include <memory>
 
@@ -36,7 +36,7 @@ class StatementBoxHistory {
  private:
   struct Box {
     QPlainTextEdit* editor;
-    forms::HistoryStepper stepper;
+    HistoryStepper stepper;
     QList<std::optional<qint64>> lengths;  // of the statements stepped through, when cut
   };
 

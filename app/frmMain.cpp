@@ -5,12 +5,12 @@
 #include "app/KeptStatementBoxes.h"
 #include "app/StatementBoxEditor.h"
 #include "app/StatementBoxHistory.h"
+#include "app/StatementBoxKeys.h"
 #include "app/StatementBoxText.h"
 
 #include "data/Exceptions.h"
 #include "data/Session.h"
 #include "forms/ActivationReturn.h"
-#include "forms/StatementBoxKeys.h"
 #include "forms/TListBox.h"
 #include "structure/frmReport.h"
 #include "structure/frmTables.h"
@@ -185,7 +185,7 @@ void TfrmMain::ConnectHandlers() {
 // through the statements run from the box before.
 void TfrmMain::ConnectStatementBoxKeys() {
   using data::StatementBox;
-  new forms::StatementBoxKeys(
+  new StatementBoxKeys(
       memResultSQL,
       {[this] {
          if (btnExecSQLResult->isEnabled())
@@ -193,7 +193,7 @@ void TfrmMain::ConnectStatementBoxKeys() {
        },
        [this] { Guard([this] { history_->StepOlder(StatementBox::Result); }); },
        [this] { Guard([this] { history_->StepNewer(StatementBox::Result); }); }});
-  new forms::StatementBoxKeys(
+  new StatementBoxKeys(
       memUpdateSQL,
       {[this] {
          if (btnExecSQLUpdate->isEnabled())

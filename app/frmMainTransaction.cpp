@@ -9,8 +9,8 @@
 #include "data/Session.h"
 #include "data/TQuery.h"
 #include "forms/Dialogs.h"
-#include "forms/ServerToolTip.h"
 #include "results/frmOutput.h"
+#include "structure/ServerToolTip.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -36,7 +36,7 @@ void TfrmMain::ShowConnectionState() {
   // The caption names only the alias; the tooltip says which server served (after a
   // fail-over another host of the alias than at connecting).
   QStringList window;
-  if (connected) window << forms::ServerToolTip(alias);
+  if (connected) window << ServerToolTip(alias);
   if (open) window << kTransactionOpen;
   window.removeAll(QString());
   setToolTip(Lines(window));

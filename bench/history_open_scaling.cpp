@@ -4,8 +4,8 @@
 // hardly show (linear would be 100).
 #include "sqlite_support.h"
 
+#include "app/HistoryDialog.h"
 #include "data/StatementHistory.h"
-#include "forms/HistoryDialog.h"
 
 #include <QApplication>
 #include <QImage>
@@ -36,7 +36,7 @@ double Open(data::StatementHistory& history, int limit, int times, QImage& image
   for (int i = 0; i < times; ++i) {
     const auto start = std::chrono::steady_clock::now();
     {
-      forms::HistoryDialog dialog(history.Recent(limit));
+      HistoryDialog dialog(history.Recent(limit));
       dialog.show();
       QApplication::processEvents();
       dialog.render(&image);

@@ -1,15 +1,12 @@
-// Every modal interaction of the program goes through one replaceable provider: message
-// boxes, file dialogs, printer set-up, the login prompt, the report preview and the statement
-// history list. The program uses the real Qt dialogs; tests install a recorder that answers
-// without a modal loop.
+// Every modal interaction the windows share goes through one replaceable provider: message
+// boxes, file dialogs, printer set-up, the login prompt and the report preview. A dialog that
+// belongs to one window's feature (the main window's statement history list) is that window's
+// own, so this layer knows no window's data. The program uses the real Qt dialogs; tests
+// install a recorder that answers without a modal loop.
 #pragma once
 
-#include "data/StatementHistory.h"
-
-#include <QList>
 #include <QString>
 #include <QStringList>
-#include <optional>
 
 class QPrinter;
 
@@ -57,10 +54,6 @@ class DialogProvider {
   // The report's preview window; returns when it closes. A failure of the report's hooks
   // (while previewing or printing from the preview) comes out of this call.
   virtual void Preview(reporting::Report& report, const reporting::PreviewOptions& options) = 0;
-  // "Statement History" over `entries` (newest first): the entry chosen, nullopt when
-  // cancelled.
-  virtual std::optional<data::HistoryEntry> ChooseFromHistory(
-      const QList<data::HistoryEntry>& entries) = 0;
 };
 
 DialogProvider& Dialogs();

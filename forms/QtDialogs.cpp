@@ -1,6 +1,5 @@
 #include "forms/QtDialogs.h"
 
-#include "forms/HistoryDialog.h"
 #include "forms/LoginDialog.h"
 #include "reporting/Preview.h"
 
@@ -139,13 +138,6 @@ bool QtDialogs::Login(const QString& alias, QString& user, QString& password) {
 
 void QtDialogs::Preview(reporting::Report& report, const reporting::PreviewOptions& options) {
   reporting::RunPreview(report, options);
-}
-
-std::optional<data::HistoryEntry> QtDialogs::ChooseFromHistory(
-    const QList<data::HistoryEntry>& entries) {
-  HistoryDialog dialog(entries, QApplication::activeWindow());
-  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-  return dialog.Chosen();
 }
 
 }  // namespace forms

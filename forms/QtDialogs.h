@@ -1,6 +1,5 @@
 // The real dialogs: Qt message boxes, Qt's own (non-native) file dialogs, the print dialog as
-// printer set-up, the "Database Login" dialog, the report layer's preview window and the
-// statement history list.
+// printer set-up, the "Database Login" dialog and the report layer's preview window.
 #pragma once
 
 #include "forms/Dialogs.h"
@@ -19,8 +18,6 @@ class QtDialogs : public DialogProvider {
   bool PrinterSetup(QPrinter& printer) override;
   bool Login(const QString& alias, QString& user, QString& password) override;
   void Preview(reporting::Report& report, const reporting::PreviewOptions& options) override;
-  std::optional<data::HistoryEntry> ChooseFromHistory(
-      const QList<data::HistoryEntry>& entries) override;
 };
 
 // Sets up Qt's own file dialog from the options: title, the filter entries (the first

@@ -4,7 +4,7 @@
 // kept on a larger one), and the grid always keeps a third of the splitter: a panel kept
 // wide in a wide window gives way in a narrow one.
 #include "forms/MainPaneShare.h"
-#include "forms/WindowSettings.h"
+#include "results/WindowSettings.h"
 #include "results/frmOutput.h"
 
 #include <QScreen>
@@ -20,7 +20,7 @@ constexpr int kDefaultBlobPanelWidth = 207;
 }  // namespace
 
 void TfrmOutput::RestoreKeptLayout() {
-  const forms::WindowSettings settings(kWindow);
+  const WindowSettings settings(kWindow);
   const QSize screenRoom = screen()->availableGeometry().size();
   resize(settings.Size(size()).boundedTo(screenRoom));
   blobPanelShare_->SetSideWidth(
@@ -29,7 +29,7 @@ void TfrmOutput::RestoreKeptLayout() {
 }
 
 void TfrmOutput::KeepLayout() {
-  forms::WindowSettings settings(kWindow);
+  WindowSettings settings(kWindow);
   // A maximised window keeps the size it returns to.
   settings.SetSize(isMaximized() || isFullScreen() ? normalGeometry().size() : size());
   settings.SetWidth(kBlobPanelWidth, blobPanelShare_->SideWidth());

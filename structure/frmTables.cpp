@@ -8,8 +8,8 @@
 #include "data/TField.h"
 #include "forms/Dialogs.h"
 #include "forms/Pictures.h"
-#include "forms/ServerToolTip.h"
 #include "forms/TListBox.h"
+#include "structure/ServerToolTip.h"
 #include "structure/frmReport.h"
 
 #include <QCheckBox>
@@ -177,7 +177,7 @@ void TfrmTables::OpenSelectedTable(bool ForReport) {
   tblInfo->TableName = tableName;
   tblInfo->Open();
   // Which server of the alias described the table (with several hosts, any may have).
-  setToolTip(forms::ServerToolTip(aliasName));
+  setToolTip(ServerToolTip(aliasName));
   if (!ForReport) FillFieldList(tblInfo);
 }
 

@@ -2,6 +2,7 @@
 // registry, so their look can be checked by eye. Dialogs are recorded, never shown.
 // To add a window: add one line to the table in Shots(); entries run in order, each
 // preparing the state it needs from the state the previous ones left.
+#include "app/HistoryDialog.h"
 #include "app/frmMain.h"
 #include "app/Startup.h"
 #include "data/LongWork.h"
@@ -9,7 +10,6 @@
 #include "data/StatementHistory.h"
 #include "forms/Application.h"
 #include "forms/Fonts.h"
-#include "forms/HistoryDialog.h"
 #include "forms/ProgramIcon.h"
 #include "forms/TDBGrid.h"
 #include "forms/TListBox.h"
@@ -109,7 +109,7 @@ std::vector<Shot> Shots() {
        [] {
          RunResultStatement("SELECT * FROM Nowhere");
          data::StatementHistory history(data::StatementHistory::DefaultPath());
-         auto* dialog = new forms::HistoryDialog(history.Recent(1000), frmMain);
+         auto* dialog = new HistoryDialog(history.Recent(1000), frmMain);
          dialog->show();
          return dialog;
        }},

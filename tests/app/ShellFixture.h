@@ -5,6 +5,7 @@
 
 #include "app/frmMain.h"
 #include "app/Startup.h"
+#include "RecordingHistoryChooser.h"
 #include "data/AliasRegistry.h"
 #include "data/Session.h"
 #include "data/TQuery.h"
@@ -103,4 +104,5 @@ class ShellFixture : public ::testing::Test {
 
   QTemporaryDir dir;
   forms::RecordingDialogs dialogs;
+  RecordingHistoryChooser historyList;
 };

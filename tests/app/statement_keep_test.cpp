@@ -388,7 +388,7 @@ TEST_F(StatementKeepTest, ARecalledStatementSaysWhenOnlyItsBeginningWasKept) {
   EXPECT_EQ(dialogs.Boxes[0].Icon, forms::MsgIcon::Information);
 
   box->setPlainText("typed");
-  dialogs.HistoryAnswers = {1};
+  historyList.Answers = {1};
   frmMain->History1->trigger();
   EXPECT_EQ(EditorText(box), kept);
   ASSERT_EQ(dialogs.Boxes.size(), 2);
@@ -405,10 +405,10 @@ TEST_F(StatementKeepTest, HistoryMenuPutsTheChosenStatementIntoItsBox) {
   frmMain->memUpdateSQL->clear();
   Type(frmMain->memUpdateSQL, "typed meanwhile");
 
-  dialogs.HistoryAnswers = {1, std::nullopt};
+  historyList.Answers = {1, std::nullopt};
   frmMain->History1->trigger();
-  ASSERT_EQ(dialogs.HistoryRequests.size(), 1);
-  EXPECT_EQ(dialogs.HistoryRequests[0].size(), 2);
+  ASSERT_EQ(historyList.Requests.size(), 1);
+  EXPECT_EQ(historyList.Requests[0].size(), 2);
   EXPECT_EQ(EditorText(frmMain->memUpdateSQL), "UPDATE items\nSET name = 'h'");
   EXPECT_EQ(EditorText(frmMain->memResultSQL), "SELECT name FROM items");
   EXPECT_EQ(QApplication::focusWidget(), frmMain->memUpdateSQL);

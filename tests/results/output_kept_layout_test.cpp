@@ -3,7 +3,7 @@
 // damaged file gives the layout's own figures.
 #include "ResultsFixture.h"
 
-#include "forms/WindowSettings.h"
+#include "results/WindowSettings.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -52,10 +52,10 @@ TEST_F(OutputKeptLayout, SizeAndBlobPanelWidthComeBackInTheNextRun) {
   frmOutput->resize(760, 560);  // within the test screen
   DragSplitterTo(333);
   frmOutput->Close();
-  EXPECT_TRUE(QFile::exists(forms::WindowSettings::FilePath()));
+  EXPECT_TRUE(QFile::exists(WindowSettings::FilePath()));
   // The window program made the file: the user's alone, as the alias file is.
   struct stat info {};
-  ASSERT_EQ(::stat(QFile::encodeName(forms::WindowSettings::FilePath()).constData(), &info), 0);
+  ASSERT_EQ(::stat(QFile::encodeName(WindowSettings::FilePath()).constData(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600u);
 
   NextRun();
@@ -86,7 +86,7 @@ TEST_F(OutputKeptLayout, KeptFiguresFitTheScreenAndLeaveTheGridAThird) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file.toStdString());
-    QFile file(forms::WindowSettings::FilePath());
+    QFile file(WindowSettings::FilePath());
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(c.file);
     file.close();
@@ -112,7 +112,7 @@ TEST_F(OutputKeptLayout, DamagedOrAbsurdFiguresGiveTheLayoutsOwn) {
       "\x00\xff garbage \n[[[",
   };
   for (const char* text : files) {
-    QFile file(forms::WindowSettings::FilePath());
+    QFile file(WindowSettings::FilePath());
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(text, qstrlen(text) + (text[0] == '\0' ? 16 : 0));
     file.close();

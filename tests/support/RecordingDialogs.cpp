@@ -64,13 +64,4 @@ void RecordingDialogs::Preview(reporting::Report& report,
   preview.RethrowPendingFailure();
 }
 
-std::optional<data::HistoryEntry> RecordingDialogs::ChooseFromHistory(
-    const QList<data::HistoryEntry>& entries) {
-  HistoryRequests.append(entries);
-  if (HistoryAnswers.isEmpty()) return std::nullopt;
-  const std::optional<int> row = HistoryAnswers.takeFirst();
-  if (!row || *row < 0 || *row >= entries.size()) return std::nullopt;
-  return entries[*row];
-}
-
 }  // namespace forms

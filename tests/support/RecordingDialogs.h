@@ -50,7 +50,6 @@ class RecordingDialogs : public DialogProvider {
   QList<FileDialogOptions> SaveRequests;
   int PrinterSetups = 0;
   QStringList LoginRequests;  // the aliases asked for
-  QList<QList<data::HistoryEntry>> HistoryRequests;  // the entries each history list showed
 
   // Scripted answers, used in order; nullopt (or an empty script) cancels the dialog.
   QList<std::optional<QString>> FileAnswers;
@@ -58,8 +57,6 @@ class RecordingDialogs : public DialogProvider {
   // What the user does in a report preview: called with the generated preview, which is
   // never shown; the preview closes when it returns. Unset: closed at once.
   std::function<void(reporting::Preview&)> PreviewAction;
-  // The row of the history list chosen (an index into its entries).
-  QList<std::optional<int>> HistoryAnswers;
 
   void MessageBox(const QString& caption, const QString& text, MsgIcon icon) override;
   int Ask(const QString& caption, const QString& text, const QStringList& answers,
@@ -69,8 +66,6 @@ class RecordingDialogs : public DialogProvider {
   bool PrinterSetup(QPrinter& printer) override;
   bool Login(const QString& alias, QString& user, QString& password) override;
   void Preview(reporting::Report& report, const reporting::PreviewOptions& options) override;
-  std::optional<data::HistoryEntry> ChooseFromHistory(
-      const QList<data::HistoryEntry>& entries) override;
 
  private:
   bool AnswerFile(FileDialogOptions& options);

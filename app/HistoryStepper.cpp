@@ -1,6 +1,4 @@
-#include "forms/HistoryStepper.h"
-
-namespace forms {
+#include "app/HistoryStepper.h"
 
 void HistoryStepper::Begin(QStringList statements) {
   Reset();
@@ -47,5 +45,3 @@ QString HistoryStepper::TextAt(int position) const {
   if (changed != changed_.end()) return changed->second;
   return position == kTyped ? QString() : statements_[position];
 }
-
-}  // namespace forms

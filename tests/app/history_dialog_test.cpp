@@ -1,9 +1,9 @@
 // "Statement History": the list narrows as one types, Up and Down in the filter field move
 // through it, and the current entry is the one chosen. With BRODEX_SCREENSHOT_DIR set, the
 // dialog is saved there as history.png for checking the look by eye.
+#include "app/HistoryDialog.h"
+#include "app/HistoryListModel.h"
 #include "forms/Fonts.h"
-#include "forms/HistoryDialog.h"
-#include "forms/HistoryListModel.h"
 
 #include <QApplication>
 #include <QDir>
@@ -17,7 +17,6 @@ namespace {
 
 using data::HistoryEntry;
 using data::StatementBox;
-using forms::HistoryDialog;
 
 HistoryEntry Entry(const QString& alias, const QString& statement) {
   HistoryEntry entry;
@@ -120,7 +119,6 @@ TEST(HistoryDialog, ListShowsEachRunOnOneLine) {
 // The statement column draws the first line that holds anything, cut short, and says with
 // "…" when the statement goes on.
 TEST(HistoryDialog, FirstLineOfTheStatementCutShort) {
-  using forms::HistoryListModel;
   const qsizetype most = HistoryListModel::kLineChars;
   struct Case {
     QString statement;

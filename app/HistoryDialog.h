@@ -1,11 +1,11 @@
 // "Statement History": the statements run earlier, newest first, with when, where and how
-// each ran, one line each (forms/HistoryListModel.h). Typing in the filter field narrows the
+// each ran, one line each (app/HistoryListModel.h). Typing in the filter field narrows the
 // list at once; Return or a double click takes the current statement, and Up and Down move
 // through the list from the filter field.
 #pragma once
 
 #include "data/StatementHistory.h"
-#include "forms/HistoryListModel.h"
+#include "app/HistoryListModel.h"
 
 #include <QDialog>
 #include <QList>
@@ -13,8 +13,6 @@
 
 class QLineEdit;
 class QTreeView;
-
-namespace forms {
 
 class HistoryDialog : public QDialog {
   Q_OBJECT
@@ -46,5 +44,3 @@ class HistoryDialog : public QDialog {
   QList<data::HistoryEntry> entries_;
   HistoryListModel* model_;
 };
-
-}  // namespace forms

@@ -7,8 +7,6 @@
 #include <QSize>
 #include <QString>
 
-namespace forms {
-
 class WindowSettings {
  public:
   // The settings of `window` (a section of the file, e.g. "Output").
@@ -34,5 +32,3 @@ class WindowSettings {
 
   QString window_;
 };
-
-}  // namespace forms

@@ -1,12 +1,8 @@
-#include "forms/ServerToolTip.h"
+#include "structure/ServerToolTip.h"
 
 #include "data/Session.h"
-
-namespace forms {
 
 QString ServerToolTip(const QString& alias) {
   const QString server = data::Session::Default().ServedBy(alias);
   return server.isEmpty() ? QString() : QStringLiteral("Served by ") + server;
 }
-
-}  // namespace forms

@@ -4,10 +4,6 @@
 
 #include <QString>
 
-namespace forms {
-
 // "Served by host:port" for an alias with an open server connection; empty otherwise (no
 // connection, or an engine without a server such as SQLite).
 QString ServerToolTip(const QString& alias);
-
-}  // namespace forms

@@ -9,8 +9,6 @@
 #include <QAbstractTableModel>
 #include <QList>
 
-namespace forms {
-
 class HistoryListModel : public QAbstractTableModel {
   Q_OBJECT
 
@@ -46,5 +44,3 @@ class HistoryListModel : public QAbstractTableModel {
   const QList<data::HistoryEntry>& entries_;
   QList<int> shown_;
 };
-
-}  // namespace forms

@@ -1,9 +1,7 @@
-#include "forms/StatementBoxKeys.h"
+#include "app/StatementBoxKeys.h"
 
 #include <QKeyEvent>
 #include <QPlainTextEdit>
-
-namespace forms {
 
 StatementBoxKeys::StatementBoxKeys(QPlainTextEdit* box, Actions actions)
     : QObject(box), actions_(std::move(actions)) {
@@ -38,5 +36,3 @@ bool StatementBoxKeys::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) (*action)();
   return true;
 }
-
-}  // namespace forms

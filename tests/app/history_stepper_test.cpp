@@ -1,12 +1,10 @@
 // Stepping through a box's earlier statements as a shell does: the typed text comes back past
 // the newest, changes made to a recalled statement stay while stepping, and the ends stop.
-#include "forms/HistoryStepper.h"
+#include "app/HistoryStepper.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-using forms::HistoryStepper;
 
 TEST(HistoryStepper, StepsBackAndForthAndRestoresTheTypedText) {
   HistoryStepper stepper;

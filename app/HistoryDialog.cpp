@@ -1,4 +1,4 @@
-#include "forms/HistoryDialog.h"
+#include "app/HistoryDialog.h"
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>
@@ -13,8 +13,6 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <algorithm>
-
-namespace forms {
 
 HistoryDialog::HistoryDialog(QList<data::HistoryEntry> entries, QWidget* parent)
     : QDialog(parent), edtFilter(new QLineEdit), lvHistory(new QTreeView),
@@ -112,5 +110,3 @@ bool HistoryDialog::eventFilter(QObject* watched, QEvent* event) {
   }
   return QDialog::eventFilter(watched, event);
 }
-
-}  // namespace forms

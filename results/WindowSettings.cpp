@@ -1,4 +1,4 @@
-#include "forms/WindowSettings.h"
+#include "results/WindowSettings.h"
 
 #include "data/AliasRegistry.h"
 #include "data/FileName.h"
@@ -8,8 +8,6 @@
 #include <QSettings>
 #include <fcntl.h>
 #include <unistd.h>
-
-namespace forms {
 
 namespace {
 
@@ -61,5 +59,3 @@ void WindowSettings::SetWidth(const QString& key, int width) {
   file.setValue(Key(key), width);
   file.sync();
 }
-
-}  // namespace forms

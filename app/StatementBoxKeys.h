@@ -8,8 +8,6 @@
 
 class QPlainTextEdit;
 
-namespace forms {
-
 class StatementBoxKeys : public QObject {
   Q_OBJECT
 
@@ -32,5 +30,3 @@ class StatementBoxKeys : public QObject {
 
   Actions actions_;
 };
-
-}  // namespace forms

@@ -1,6 +1,4 @@
-#include "forms/HistoryListModel.h"
-
-namespace forms {
+#include "app/HistoryListModel.h"
 
 namespace {
 
@@ -97,5 +95,3 @@ QVariant HistoryListModel::headerData(int section, Qt::Orientation orientation, 
   static const char* const titles[] = {"Run at", "Alias", "Outcome", "Statement"};
   return section >= 0 && section < kColumns ? QString::fromLatin1(titles[section]) : QVariant();
 }
-
-}  // namespace forms

@@ -9,8 +9,6 @@
 #include <map>
 #include <optional>
 
-namespace forms {
-
 class HistoryStepper {
  public:
   // Whether a step was taken since the last Begin/Reset.
@@ -38,5 +36,3 @@ class HistoryStepper {
   std::map<int, QString> changed_;   // texts as the user left them, by position
   bool stepping_ = false;
 };
-
-}  // namespace forms
