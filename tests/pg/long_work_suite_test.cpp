@@ -1,10 +1,13 @@
-// Long work on PostgreSQL through the threaded runner: Cancel sends the protocol's cancel
-// request (the statement ends with the server's own words, the window thread having served
-// events meanwhile), a cancelled UPDATE is rolled back, a cancelled fetch-all keeps what it
-// read, the alias's statement time-out ends a statement, a backend that stopped answering is
-// given up on a second Cancel or by itself a few seconds after the first (saying that the
-// user abandoned it), and a server that accepts and never answers is abandoned on Cancel or at
-// the connect time-out.
+// Long work on both engines through the threaded runner: Cancel ends a long statement with the
+// engine's own words (the window thread having served events meanwhile), a cancelled UPDATE
+// leaves no row changed, a cancelled fetch-all keeps what it read, and the alias's statement
+// time-out ends a statement with the engine's message, with the runner or without it. SQLite
+// alone: quick work shows no box. PostgreSQL alone (Cancel there is the protocol's cancel
+// request and the engine is a server that may stop answering): index and structure reads wait
+// in the box and cancel, a backend that stopped answering is given up on a second Cancel or by
+// itself a few seconds after the first (saying that the user abandoned it), closing a
+// half-read result runs as long work, and a server that accepts and never answers is
+// abandoned on Cancel or at the connect time-out.
 #include "EngineFixture.h"
 #include "PgTestServer.h"
 #include "support/ScriptedWait.h"
@@ -21,11 +24,13 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <csignal>
 #include <unistd.h>
 
 using namespace data;
+using pgtest::Engine;
 using testsupport::ScriptedWaitBox;
 using testsupport::ThreadedRunnerScope;
 
@@ -33,26 +38,69 @@ namespace {
 
 const char* const kCancelled = "canceling statement due to user request";
 
-class PostgresLongWorkTest : public pgtest::PostgresTest {
+// What each engine is given to work on, and its words for how the work ended.
+struct EngineWork {
+  const char* longStatement;   // minutes of work, no rows until the end
+  const char* longShownAs;     // the start of the wait box's text for it
+  const char* cancelled;       // a statement ended by Cancel
+  const char* slowUpdate;      // rows 1 and 2 updated at once, row 3's new value takes minutes
+  const char* xInIdOrder;      // t.x of every row, comma-separated in id order
+  const char* endlessRows;     // rows without end, produced quickly
+  const char* timedOut;        // a statement ended by the alias's time-out
+};
+
+const EngineWork kSqliteWork = {
+    "WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 1000000000) "
+    "SELECT count(*) FROM c",
+    "Running WITH RECURSIVE c(n)",
+    "interrupted",
+    "UPDATE t SET x = x + (WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c "
+    "WHERE n < CASE WHEN t.id = 3 THEN 1000000000 ELSE 10 END) SELECT count(*) FROM c)",
+    "SELECT group_concat(x) FROM (SELECT x FROM t ORDER BY id)",
+    "WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 1000000000000) "
+    "SELECT n, 'row ' || n FROM c",
+    "The statement time-out of 1 second ended the statement",
+};
+
+const EngineWork kPostgresWork = {
+    "SELECT pg_sleep(60)",
+    "Running SELECT pg_sleep(60)",
+    kCancelled,
+    "UPDATE t SET x = x + CASE WHEN id = 3 THEN (SELECT 1 FROM pg_sleep(60)) ELSE 1 END",
+    "SELECT string_agg(x::text, ',' ORDER BY id) FROM t",
+    "WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c) SELECT n, 'row ' || n FROM c",
+    "canceling statement due to statement timeout",
+};
+
+// The aliases "Work" and "Limited" (a statement time-out of one second) on the engine's
+// database, holding t(id, x) with three rows whose x is 0.
+class LongWorkTest : public pgtest::EngineTest {
  protected:
   void SetUp() override {
-    pgtest::PostgresTest::SetUp();
+    pgtest::EngineTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     PostgresCredentials::ForgetAll();
-    Alias alias = pgtest::FreshDatabase();
+    Alias alias;
+    if (IsPostgres()) {
+      alias = pgtest::FreshDatabase();
+      Session::Default().SetLoginPrompt(pgtest::PasswordPrompt(pgtest::Server()));
+    } else {
+      alias = Alias{"", "SQLITE", dir_.filePath("suite.sqlite")};
+    }
     alias.Name = "Work";
     Alias limited = alias;
     limited.Name = "Limited";
     limited.StatementTimeout = 1;
     WriteRegistry({alias, limited});
-    Session::Default().SetLoginPrompt(pgtest::PasswordPrompt(pgtest::Server()));
-    connection_->Execute("CREATE TABLE t(id int PRIMARY KEY, x int);"
-                         "INSERT INTO t VALUES (1, 0), (2, 0), (3, 0)");
+    Exec("CREATE TABLE t(id INTEGER PRIMARY KEY, x INTEGER)");
+    Exec("INSERT INTO t VALUES (1, 0), (2, 0), (3, 0)");
   }
   void TearDown() override {
     Session::Default().SetLoginPrompt(nullptr);
     Session::Default().SetRegistryPath(QString());
   }
+
+  const EngineWork& Work() const { return IsPostgres() ? kPostgresWork : kSqliteWork; }
 
   void WriteRegistry(const QList<Alias>& aliases) {
     const QString registry = dir_.filePath("aliases.ini");
@@ -81,28 +129,111 @@ class PostgresLongWorkTest : public pgtest::PostgresTest {
     EXPECT_EQ(Run(query, "Work", sql, true), QString());
     return query.Active() ? query.Fields(0)->AsString() : QString();
   }
-
-  QTemporaryDir dir_;
 };
 
-TEST_F(PostgresLongWorkTest, CancelEndsASleepingStatementWhileTheWindowThreadServesEvents) {
+TEST_P(LongWorkTest, CancelEndsALongStatementWhileTheWindowThreadServesEvents) {
   for (const bool open : {true, false}) {
     SCOPED_TRACE(open ? "Open" : "ExecSQL");
     ScriptedWaitBox box(0);
     ThreadedRunnerScope runner(box);
     TQuery query;
-    EXPECT_EQ(Run(query, "Work", "SELECT pg_sleep(60)", open), kCancelled);
+    EXPECT_EQ(Run(query, "Work", Work().longStatement, open), Work().cancelled);
     EXPECT_FALSE(query.Active());
     EXPECT_EQ(box.shows, 1);
     EXPECT_EQ(box.hides, 1);
+    EXPECT_TRUE(box.shownWhat.startsWith(Work().longShownAs)) << box.shownWhat.toStdString();
     EXPECT_GT(runner.ticks, 3);
+    // The connection is not left interrupted: the next statement runs.
     EXPECT_EQ(ValueOf("SELECT count(*) FROM t"), "3");
   }
 }
 
+TEST_P(LongWorkTest, CancelledUpdateChangesNoRow) {
+  ScriptedWaitBox box(0);
+  ThreadedRunnerScope runner(box);
+  TQuery query;
+  EXPECT_EQ(Run(query, "Work", Work().slowUpdate, false), Work().cancelled);
+  EXPECT_EQ(box.shows, 1);
+  EXPECT_EQ(ValueOf(Work().xInIdOrder), "0,0,0");
+}
+
+TEST_P(LongWorkTest, CancelledFetchAllKeepsTheRowsRead) {
+  TQuery query;
+  ASSERT_EQ(Run(query, "Work", Work().endlessRows, true), QString());
+  ScriptedWaitBox box(2);  // the box counted rows twice before Cancel
+  ThreadedRunnerScope runner(box);
+  try {
+    query.Last();
+    FAIL() << "fetching endless rows ended";
+  } catch (const EDBEngineError& failure) {
+    EXPECT_EQ(failure.Message, Work().cancelled);
+  }
+  EXPECT_EQ(box.shows, 1);
+  EXPECT_EQ(box.shownWhat, "Reading all rows");
+  EXPECT_GT(box.rowsShown, 50);
+  ASSERT_TRUE(query.Active());
+  EXPECT_TRUE(query.AllFetched());
+  const std::int64_t kept = query.FetchedCount();
+  EXPECT_GE(kept, box.rowsShown);
+  // Every row read is there, in order, up to the last one.
+  query.MoveTo(kept - 1);
+  EXPECT_EQ(query.Fields(0)->AsString(), QString::number(kept));
+  EXPECT_EQ(query.Fields(1)->AsString(), "row " + QString::number(kept));
+  query.First();
+  EXPECT_EQ(query.Fields(0)->AsString(), "1");
+  // The link is usable again.
+  EXPECT_EQ(ValueOf("SELECT count(*) FROM t"), "3");
+}
+
+TEST_P(LongWorkTest, StatementTimeoutEndsTheStatementAndSaysSo) {
+  // With and without the runner: the time-out is the engine's, not the wait box's.
+  for (const bool threaded : {false, true}) {
+    for (const bool open : {true, false}) {
+      SCOPED_TRACE(std::string(threaded ? "threaded " : "inline ") + (open ? "Open" : "ExecSQL"));
+      ScriptedWaitBox box(-1);
+      std::optional<ThreadedRunnerScope> runner;
+      if (threaded) runner.emplace(box);
+      TQuery query;
+      EXPECT_EQ(Run(query, "Limited", Work().longStatement, open), Work().timedOut);
+      // The limit is per statement: the next one has its own second.
+      EXPECT_EQ(Run(query, "Limited", "SELECT count(*) FROM t", true), QString());
+      EXPECT_EQ(query.Fields(0)->AsString(), "3");
+    }
+  }
+  // The alias without a limit is not affected (a server can be told to sleep that long).
+  if (IsPostgres()) {
+    EXPECT_EQ(ValueOf("SELECT pg_sleep(1.5)::text"), "");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothEngines, LongWorkTest,
+                         ::testing::Values(Engine::Sqlite, Engine::Postgres), pgtest::EngineName);
+
+// What only SQLite is tested for.
+class SqliteLongWorkTest : public LongWorkTest {};
+
+TEST_P(SqliteLongWorkTest, QuickWorkShowsNothing) {
+  ScriptedWaitBox box(-1);
+  ThreadedRunnerScope runner(box, std::chrono::milliseconds(500));
+  TQuery query;
+  ASSERT_EQ(Run(query, "Work", "SELECT id, x FROM t ORDER BY id", true), QString());
+  query.Last();
+  EXPECT_EQ(query.FetchedCount(), 3);
+  EXPECT_EQ(Run(query, "Work", "UPDATE t SET x = 7 WHERE id = 2", false), QString());
+  EXPECT_EQ(box.shows, 0);
+  EXPECT_EQ(ValueOf("SELECT x FROM t WHERE id = 2"), "7");
+}
+
+INSTANTIATE_TEST_SUITE_P(SqliteOnly, SqliteLongWorkTest, ::testing::Values(Engine::Sqlite),
+                         pgtest::EngineName);
+
+// What only a server engine can show: catalogue reads behind a lock, a backend that stopped
+// answering, a half-read result whose close talks to the server, a server that never answers.
+class PostgresLongWorkTest : public LongWorkTest {};
+
 // Refreshing a table's index definitions reads the catalogue like opening it does: while
 // another session holds pg_index the wait box shows, and Cancel ends the read.
-TEST_F(PostgresLongWorkTest, IndexRefreshWaitsInTheWaitBoxAndCancels) {
+TEST_P(PostgresLongWorkTest, IndexRefreshWaitsInTheWaitBoxAndCancels) {
   TTable table;
   table.DatabaseName = "Work";
   table.TableName = "t";
@@ -129,7 +260,7 @@ TEST_F(PostgresLongWorkTest, IndexRefreshWaitsInTheWaitBoxAndCancels) {
 
 // The report's walk over every table opens a table whose slice is still on its way: it waits
 // in the wait box, Cancel ends the read, and the walk can go on from where it was.
-TEST_F(PostgresLongWorkTest, WalkWaitingForASliceWaitsInTheWaitBoxAndCancels) {
+TEST_P(PostgresLongWorkTest, WalkWaitingForASliceWaitsInTheWaitBoxAndCancels) {
   connection_->Execute("BEGIN; LOCK TABLE pg_catalog.pg_depend IN ACCESS EXCLUSIVE MODE");
   TTable table;
   table.DatabaseName = "Work";
@@ -155,57 +286,7 @@ TEST_F(PostgresLongWorkTest, WalkWaitingForASliceWaitsInTheWaitBoxAndCancels) {
   EXPECT_EQ(ValueOf("SELECT count(*) FROM t"), "3");
 }
 
-TEST_F(PostgresLongWorkTest, CancelledUpdateChangesNoRow) {
-  ScriptedWaitBox box(0);
-  ThreadedRunnerScope runner(box);
-  TQuery query;
-  const char* update =
-      "UPDATE t SET x = x + CASE WHEN id = 3 THEN (SELECT 1 FROM pg_sleep(60)) ELSE 1 END";
-  EXPECT_EQ(Run(query, "Work", update, false), kCancelled);
-  EXPECT_EQ(ValueOf("SELECT string_agg(x::text, ',' ORDER BY id) FROM t"), "0,0,0");
-}
-
-TEST_F(PostgresLongWorkTest, CancelledFetchAllKeepsTheRowsRead) {
-  TQuery query;
-  ASSERT_EQ(Run(query, "Work",
-                "WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c) "
-                "SELECT n, 'row ' || n FROM c",
-                true),
-            QString());
-  ScriptedWaitBox box(2);  // the box counted rows twice before Cancel
-  ThreadedRunnerScope runner(box);
-  try {
-    query.Last();
-    FAIL() << "fetching endless rows ended";
-  } catch (const EDBEngineError& failure) {
-    EXPECT_EQ(failure.Message, kCancelled);
-  }
-  EXPECT_EQ(box.shows, 1);
-  EXPECT_GT(box.rowsShown, 50);
-  ASSERT_TRUE(query.Active());
-  EXPECT_TRUE(query.AllFetched());
-  const std::int64_t kept = query.FetchedCount();
-  EXPECT_GE(kept, box.rowsShown);
-  query.MoveTo(kept - 1);
-  EXPECT_EQ(query.Fields(0)->AsString(), QString::number(kept));
-  EXPECT_EQ(query.Fields(1)->AsString(), "row " + QString::number(kept));
-  // The link is usable again.
-  EXPECT_EQ(ValueOf("SELECT count(*) FROM t"), "3");
-}
-
-TEST_F(PostgresLongWorkTest, StatementTimeoutEndsTheStatementAndSaysSo) {
-  for (const bool open : {true, false}) {
-    SCOPED_TRACE(open ? "Open" : "ExecSQL");
-    TQuery query;
-    EXPECT_EQ(Run(query, "Limited", "SELECT pg_sleep(5)", open),
-              "canceling statement due to statement timeout");
-    EXPECT_EQ(Run(query, "Limited", "SELECT 1", true), QString());
-  }
-  // The alias without a limit is not affected.
-  EXPECT_EQ(ValueOf("SELECT pg_sleep(1.5)::text"), "");
-}
-
-TEST_F(PostgresLongWorkTest, CancelPressedAgainGivesUpOnABackendThatStoppedAnswering) {
+TEST_P(PostgresLongWorkTest, CancelPressedAgainGivesUpOnABackendThatStoppedAnswering) {
   const pid_t backend = ValueOf("SELECT pg_backend_pid()").toInt();
   ASSERT_GT(backend, 0);
   ASSERT_EQ(::kill(backend, SIGSTOP), 0);
@@ -226,7 +307,7 @@ TEST_F(PostgresLongWorkTest, CancelPressedAgainGivesUpOnABackendThatStoppedAnswe
 
 // Pressed once only, Cancel gives up on a backend that stopped answering by itself after a few
 // seconds, with the same words; the next statement connects again.
-TEST_F(PostgresLongWorkTest, CancelUnansweredAbandonsTheConnectionByItself) {
+TEST_P(PostgresLongWorkTest, CancelUnansweredAbandonsTheConnectionByItself) {
   const pid_t backend = ValueOf("SELECT pg_backend_pid()").toInt();
   ASSERT_GT(backend, 0);
   ASSERT_EQ(::kill(backend, SIGSTOP), 0);
@@ -259,7 +340,7 @@ Alias SilentAlias(const testsupport::SilentServer& server, const QString& name) 
 // stopped answering shows the wait box, and Cancel pressed twice gives the link up, while the
 // window thread serves events. (A watchdog wakes the backend after a while, so the test ends
 // even when the close would hang.)
-TEST_F(PostgresLongWorkTest, ClosingAHalfReadResultWaitsInTheWaitBoxAndCancels) {
+TEST_P(PostgresLongWorkTest, ClosingAHalfReadResultWaitsInTheWaitBoxAndCancels) {
   for (const bool inTransaction : {false, true}) {
     SCOPED_TRACE(inTransaction ? "in the user's transaction, replaced" : "closed");
     TQuery query;
@@ -306,7 +387,7 @@ TEST_F(PostgresLongWorkTest, ClosingAHalfReadResultWaitsInTheWaitBoxAndCancels) 
   }
 }
 
-TEST_F(PostgresLongWorkTest, SilentServerIsAbandonedOnCancelAndAtTheConnectTimeout) {
+TEST_P(PostgresLongWorkTest, SilentServerIsAbandonedOnCancelAndAtTheConnectTimeout) {
   testsupport::SilentServer silent;
   ASSERT_TRUE(silent.Listening());
   WriteRegistry({SilentAlias(silent, "Quiet")});
@@ -331,5 +412,8 @@ TEST_F(PostgresLongWorkTest, SilentServerIsAbandonedOnCancelAndAtTheConnectTimeo
   }
   EXPECT_EQ(silent.Accepted(), 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(PostgresOnly, PostgresLongWorkTest, ::testing::Values(Engine::Postgres),
+                         pgtest::EngineName);
 
 }  // namespace
