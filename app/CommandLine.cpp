@@ -1,5 +1,10 @@
-// Reading the command line by hand rather than with QCommandLineParser: it runs before the
-// QApplication exists (so --help works without a display), and its rules are few.
+// Reading the command line by hand rather than with QCommandLineParser, which would change
+// what the program accepts: in the mode Qt's own "-platform NAME" needs, it takes every option
+// name with one dash or two, so "-alias NAME", "-help" or "--platform NAME" would work where
+// they are usage errors here; in its other mode it reads "-hv" as two options and "-platform"
+// as eight. It also names an unknown option without its dashes or its "=value", and reports it
+// before a second file given earlier. The rules here are few: options until "--", one file,
+// and the first fault in the order given is the one told.
 #include "app/CommandLine.h"
 
 #include <QtGlobal>

@@ -33,6 +33,17 @@ TEST(CommandLineParse, ReadsOptionsFileAndWrongUse) {
       {{"--alias="}, false, false, "", "", "needs an alias name"},
       {{"a.sql", "b.sql"}, false, false, "", "a.sql", "only one SQL file"},
       {{"--frobnicate"}, false, false, "", "", "unknown option '--frobnicate'"},
+      {{"--alias", "-x"}, false, false, "-x", "", ""},  // the word after --alias is its value
+      // Each option has the one spelling the usage shows; an unknown one is told as given.
+      {{"-alias", "Sample"}, false, false, "", "", "unknown option '-alias'"},
+      {{"-help"}, false, false, "", "", "unknown option '-help'"},
+      {{"-hv"}, false, false, "", "", "unknown option '-hv'"},
+      {{"--version=3"}, false, false, "", "", "unknown option '--version=3'"},
+      {{"--platform", "xcb"}, false, false, "", "", "unknown option '--platform'"},
+      {{"-platform"}, false, false, "", "", "unknown option '-platform'"},
+      // The first fault in the order given is the one told.
+      {{"a.sql", "b.sql", "--frobnicate"}, false, false, "", "a.sql", "only one SQL file"},
+      {{"--frobnicate", "a.sql", "b.sql"}, false, false, "", "", "unknown option '--frobnicate'"},
   };
   for (const Case& c : cases) {
     const CommandLine line = CommandLine::Parse(c.args);
