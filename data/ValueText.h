@@ -48,6 +48,7 @@ class ValueText {
 
   friend bool operator==(const ValueText& a, QByteArrayView b) { return a.view_ == b; }
   friend bool operator==(const ValueText& a, const char* b) { return a.view_ == QByteArrayView(b); }
+  friend bool operator==(const ValueText& a, const QByteArray& b) { return a.view_ == QByteArrayView(b); }
   friend std::ostream& operator<<(std::ostream& out, const ValueText& text) {
     return out.write(text.view_.data(), text.view_.size());
   }
