@@ -5,6 +5,7 @@
 #include "app/frmMain.h"
 #include "data/Exceptions.h"
 #include "data/Session.h"
+#include "forms/AcceleratorPress.h"
 #include "forms/Application.h"
 #include "forms/Dialogs.h"
 #include "forms/WaitBox.h"
@@ -40,6 +41,8 @@ void CreateWindowSet() {
       });
   // Long engine work runs off the window thread from here on, with a wait box that cancels.
   forms::InstallWaitBoxRunner();
+  // Accelerators press their buttons at once, not after Qt's 100 ms pressed look.
+  forms::AcceleratorPress::Install();
   frmMain = new TfrmMain;
   forms::Application->MainForm = frmMain;
   // Start-up wires the windows together: the results window shows the main window's query,

@@ -1,6 +1,7 @@
 // Ctrl+End in the results grid over 1,000,000 rows of 5 columns (every row fetched into the
 // row store, the grid told of them and painted at the last row), against the raw sqlite3_step
-// loop reading the same values: what the data layer and the grid add to the engine's own work.
+// loop reading each column in its stored type: what the data layer and the grid add to the
+// engine's own least work.
 #include "results_window.h"
 
 #include "support/RecordingDialogs.h"
@@ -35,7 +36,7 @@ int main(int argc, char** argv) {
     const double ours = SecondsOf(resultsbench::PressControlEnd);
     reachedEnd = reachedEnd && resultsbench::AtLastOf(kRows);
     const double anchor =
-        SecondsOf([&] { sqlitebench::ReadRaw(database.Path(), sqlitebench::kSelectAll); });
+        SecondsOf([&] { sqlitebench::ReadRawTyped(database.Path(), sqlitebench::kSelectAll); });
     if (round > 0) ratios.push_back(ours / anchor);  // round 0 warms the page cache
     if (qEnvironmentVariableIsSet("BENCH_VERBOSE")) std::fprintf(stderr, "ours %.3f anchor %.3f\n", ours, anchor);
   }
@@ -46,7 +47,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::sort(ratios.begin(), ratios.end());
-  sqlitebench::PrintRatio("grid_fetch_all", ratios[ratios.size() / 2], "1.5");
+  sqlitebench::PrintRatio("grid_fetch_all", ratios[ratios.size() / 2], "1.2");
   DestroyWindowSet();
   data::Session::Default().CloseDatabases();
   return 0;

@@ -38,12 +38,14 @@ int main(int argc, char** argv) {
 
   data::TQuery query;
   query.DatabaseName = "bench";
-  // Warm the server's cache (a closed result gives its blocks back, so each round maps its own).
+  // Warms the server's cache, and the row store's blocks as a session's earlier results do: a
+  // closed result's blocks are kept for the next one, so no round pays first touches of fresh
+  // memory (those page faults, more or fewer as huge pages were at hand, made the spread).
   std::int64_t ours = bench::ReadThroughQuery(query, kSelect);
   std::int64_t anchor = ReadRaw(raw);
   bool same = ours == anchor && ours > 0;
-  const double ratio = pgbench::MedianRatio(
-      5,
+  const std::vector<double> ratios = pgbench::SortedRatios(
+      9,
       [&] {
         ours = bench::ReadThroughQuery(query, kSelect);
         same = same && ours == anchor;
@@ -58,6 +60,8 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     return 1;
   }
-  pgbench::PrintRatio("pg_fetch", ratio, "1.1");
+  std::fprintf(stderr, "pg_fetch: ratios %.2f to %.2f over %zu rounds\n", ratios.front(),
+               ratios.back(), ratios.size());
+  pgbench::PrintRatio("pg_fetch", ratios[ratios.size() / 2], "1.1");
   return 0;
 }

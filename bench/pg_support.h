@@ -118,16 +118,25 @@ inline double Seconds(const std::function<void()>& work, const std::function<voi
 
 // The median over `rounds` of ours / anchor, the two timed back to back in each round so that
 // a busy moment of the machine weighs on both alike.
-inline double MedianRatio(int rounds, const std::function<void()>& ours,
-                          const std::function<void()>& anchor,
-                          const std::function<void()>& prepareOurs = [] {},
-                          const std::function<void()>& prepareAnchor = [] {}) {
+// The ratios of every round, sorted: their median is the figure, their range its spread.
+inline std::vector<double> SortedRatios(int rounds, const std::function<void()>& ours,
+                                        const std::function<void()>& anchor,
+                                        const std::function<void()>& prepareOurs = [] {},
+                                        const std::function<void()>& prepareAnchor = [] {}) {
   std::vector<double> ratios;
   for (int round = 0; round < rounds; ++round) {
     const double anchorSeconds = Seconds(anchor, prepareAnchor);
     ratios.push_back(Seconds(ours, prepareOurs) / anchorSeconds);
   }
   std::sort(ratios.begin(), ratios.end());
+  return ratios;
+}
+
+inline double MedianRatio(int rounds, const std::function<void()>& ours,
+                          const std::function<void()>& anchor,
+                          const std::function<void()>& prepareOurs = [] {},
+                          const std::function<void()>& prepareAnchor = [] {}) {
+  const std::vector<double> ratios = SortedRatios(rounds, ours, anchor, prepareOurs, prepareAnchor);
   return ratios[ratios.size() / 2];
 }
 

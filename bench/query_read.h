@@ -9,7 +9,8 @@
 namespace bench {
 
 // One query for every round, as the program runs every statement through its one qryMain:
-// the row store keeps its first block from one result to the next and gives the rest back.
+// the row store keeps a closed result's blocks for the next result (until an idle moment that
+// a benchmark without an event loop never reaches).
 inline std::int64_t ReadThroughQuery(data::TQuery& query, const char* select) {
   query.SQL.Clear();
   query.SQL.Add(select);
@@ -22,6 +23,18 @@ inline std::int64_t ReadThroughQuery(data::TQuery& query, const char* select) {
   }
   query.Close();
   return bytes;
+}
+
+// The whole read alone: every row of one statement into the row store (what Ctrl+End asks of
+// the data layer), no field turned into text. Returns the rows read.
+inline std::int64_t FetchAllThroughQuery(data::TQuery& query, const char* select) {
+  query.SQL.Clear();
+  query.SQL.Add(select);
+  query.Open();
+  query.Last();
+  const std::int64_t rows = query.FetchedCount();
+  query.Close();
+  return rows;
 }
 
 }  // namespace bench

@@ -1,18 +1,32 @@
-// Resident memory after a 1,000,000-row result was read to the end in the results grid and
-// closed, against resident memory before it was opened: a closed result gives its memory back.
+// Resident memory after a 1,000,000-row result was read to the end in the results grid,
+// closed and left idle, against resident memory before it was opened: a closed result keeps
+// its memory for the next one a while, then gives it back. The idle moment (30 s in the
+// program) is shortened here so the benchmark does not wait for it.
 #include "results_window.h"
 
+#include "data/IdleGiveBack.h"
 #include "support/RecordingDialogs.h"
+
+#include <QElapsedTimer>
 
 namespace {
 
 constexpr int kRows = 1000000;
+constexpr std::chrono::milliseconds kIdleMoment{500};
+
+// The window's event loop running while the user does nothing, a little past the idle moment.
+void StayIdle() {
+  QElapsedTimer idle;
+  idle.start();
+  while (idle.elapsed() < 2 * kIdleMoment.count()) QApplication::processEvents(QEventLoop::AllEvents, 20);
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  data::IdleGiveBack::SetDelay(kIdleMoment);
   sqlitebench::Database database(kRows);
   forms::RecordingDialogs dialogs;  // a failure is recorded and checked below, never shown
   resultsbench::OpenWindowsOnTheBenchDatabase(dialogs);
@@ -21,7 +35,7 @@ int main(int argc, char** argv) {
   resultsbench::RunStatement("SELECT id, name, amount, note, data FROM small");
   resultsbench::PressControlEnd();
   frmMain->qryMain->Close();
-  QApplication::processEvents();
+  StayIdle();
 
   const long long before = sqlitebench::ResidentBytes();
   resultsbench::RunStatement(sqlitebench::kSelectAll);
@@ -30,6 +44,8 @@ int main(int argc, char** argv) {
   const long long open = sqlitebench::ResidentBytes();
   frmMain->qryMain->Close();
   QApplication::processEvents();
+  const long long kept = sqlitebench::ResidentBytes();
+  StayIdle();
   const long long after = sqlitebench::ResidentBytes();
   if (!dialogs.Boxes.isEmpty() || !reachedEnd) {
     std::printf("results_close_memory: FAILED: %s\n",
@@ -37,8 +53,9 @@ int main(int argc, char** argv) {
                                         : qPrintable(dialogs.Boxes.value(0).Text));
     return 1;
   }
-  std::fprintf(stderr, "results_close_memory: %.0f MiB before, %.0f MiB open, %.0f MiB closed\n",
-               before / 1048576.0, open / 1048576.0, after / 1048576.0);
+  std::fprintf(stderr, "results_close_memory: %.0f MiB before, %.0f MiB open, %.0f MiB closed, "
+               "%.0f MiB after the idle moment\n",
+               before / 1048576.0, open / 1048576.0, kept / 1048576.0, after / 1048576.0);
   sqlitebench::PrintRatio("results_close_memory",
                           static_cast<double>(after) / static_cast<double>(before), "1.1");
   DestroyWindowSet();

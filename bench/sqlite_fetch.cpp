@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
   long long ours = 0, anchor = 0;
   data::TQuery query;
   query.DatabaseName = "bench";
-  // Warm the page cache (a closed result gives its blocks back, so each round maps its own).
+  // Warms the page cache, and the row store's blocks, which the next results fill in place.
   bench::ReadThroughQuery(query, sqlitebench::kSelectAll);
   const double ratio = sqlitebench::MedianRatio(
       5, [&] { ours = bench::ReadThroughQuery(query, sqlitebench::kSelectAll); },

@@ -34,12 +34,12 @@ int main(int argc, char** argv) {
   }
   data::TQuery query;
   query.DatabaseName = "bench";
-  // Warm the page cache and the row store's blocks.
+  // Warms the page cache and the row store's blocks, which the next results fill in place.
   bench::ReadThroughQuery(query, sqlitebench::kSelectAll);
   const double ratio = sqlitebench::MedianRatio(
       5, [&] { bench::ReadThroughQuery(query, sqlitebench::kSelectAll); },
       [&] { ReadThroughQt(qt); });
-  sqlitebench::PrintRatio("sqlite_fetch_vs_qt", ratio, "0.6");
+  sqlitebench::PrintRatio("sqlite_fetch_vs_qt", ratio, "0.45");
   qt.close();
   data::Session::Default().CloseDatabases();
   return 0;

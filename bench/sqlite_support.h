@@ -117,4 +117,30 @@ inline long long ReadRaw(const QString& path, const char* sql) {
   return bytes;
 }
 
+// The typed raw anchor: sqlite3_step over the statement, each column read in its stored type
+// (INTEGER and REAL as numbers, text and BLOBs as bytes), as the engine hands them out at the
+// least cost. Returns a sum over the values so that no read can be left out.
+inline long long ReadRawTyped(const QString& path, const char* sql) {
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_stmt* stmt = nullptr;
+  sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+  long long sum = 0;
+  const int columns = sqlite3_column_count(stmt);
+  while (sqlite3_step(stmt) == SQLITE_ROW) {
+    for (int i = 0; i < columns; ++i) {
+      switch (sqlite3_column_type(stmt, i)) {
+        case SQLITE_INTEGER: sum += sqlite3_column_int64(stmt, i); break;
+        case SQLITE_FLOAT: sum += static_cast<long long>(sqlite3_column_double(stmt, i)); break;
+        case SQLITE_BLOB: sum += sqlite3_column_blob(stmt, i) ? sqlite3_column_bytes(stmt, i) : 0; break;
+        case SQLITE_TEXT: sum += sqlite3_column_text(stmt, i) ? sqlite3_column_bytes(stmt, i) : 0; break;
+        default: break;
+      }
+    }
+  }
+  sqlite3_finalize(stmt);
+  sqlite3_close(db);
+  return sum;
+}
+
 }  // namespace sqlitebench

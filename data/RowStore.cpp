@@ -1,15 +1,20 @@
-// Rows are laid out one after another in large blocks: each value is a varint header
-// (0 for NULL, else length + 1) followed by its bytes. A row never spans two blocks, so a row
-// is found through one pointer and a value by skipping the headers before it. The overhead is
-// one pointer a row and about one byte a value. Reset() keeps the first blocks for the next
-// result, because fresh memory costs more here than reusing touched pages, but gives the rest
-// back to the system: a big result closed must not stay resident until the program ends.
+// Rows are laid out one after another in large blocks: each row is its length (4 bytes) and
+// its values; each value a varint header and its payload: 0 for NULL, 1 for an INTEGER
+// followed by its zig-zag varint, 2 for a REAL followed by its 8 bytes, else the length of its
+// bytes + 3 followed by them. A row never spans two blocks, so a row is found through one
+// pointer and a value by skipping the headers before it, never past the row's end. The
+// overhead is one pointer and four bytes a row and about one byte a value.
+//
+// Reset() keeps every block, because fresh memory costs more here than reusing touched pages
+// (a first touch of 110 MiB took longer than reading the rows); GiveBackKept() gives all but
+// the first block back, so a closed big result does not stay resident once the program idles.
 #include "data/RowStore.h"
 
 #include "data/MappedBlock.h"
 
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
 #include <new>
 #include <utility>
 #include <vector>
@@ -24,12 +29,20 @@ namespace {
 constexpr std::int64_t kBlockSize = 2 << 20;
 // The longest varint header: a 64-bit length in 7-bit groups takes ceil(64 / 7) = 10 bytes.
 constexpr int kMaxVarint = 10;
-// What Reset keeps for the next result: one block, mapped, of which the first 1 MiB stays
+// What GiveBackKept keeps for the next result: one block, mapped, of which the first 1 MiB stays
 // resident: room for the first few thousand rows of a result (its first screens and fetches),
 // little beside a result read to the end. The index likewise keeps its first 16,384 slots.
 constexpr std::int64_t kKeptBytes = kBlockSize;
 constexpr std::int64_t kKeptResidentBytes = 1 << 20;
 constexpr std::int64_t kKeptResidentRowSlots = 16 * 1024;
+// A row starts with its length in this many bytes; a longer row is refused.
+constexpr int kRowLengthBytes = 4;
+constexpr std::int64_t kLongestRow = 0xffffffffLL;
+
+constexpr std::uint64_t kNullHeader = 0;
+constexpr std::uint64_t kIntegerHeader = 1;
+constexpr std::uint64_t kRealHeader = 2;
+constexpr std::uint64_t kBytesHeaderBase = 3;  // header = length + kBytesHeaderBase
 
 char* PutVarint(char* out, std::uint64_t value) {
   while (value >= 0x80) {
@@ -40,17 +53,85 @@ char* PutVarint(char* out, std::uint64_t value) {
   return out;
 }
 
-const char* GetVarint(const char* in, std::uint64_t* value) {
+// Decodes a varint that must end before `limit`; nullptr when it would not (a header cut off
+// or longer than a 64-bit value needs).
+const char* GetVarint(const char* in, const char* limit, std::uint64_t* value) {
   std::uint64_t result = 0;
-  int shift = 0;
-  while (static_cast<unsigned char>(*in) & 0x80) {
-    result |= std::uint64_t(static_cast<unsigned char>(*in++) & 0x7f) << shift;
-    shift += 7;
+  for (int shift = 0; in < limit && shift < 64; shift += 7) {
+    const auto byte = static_cast<unsigned char>(*in++);
+    result |= std::uint64_t(byte & 0x7f) << shift;
+    if ((byte & 0x80) == 0) {
+      *value = result;
+      return in;
+    }
   }
-  result |= std::uint64_t(static_cast<unsigned char>(*in++)) << shift;
-  *value = result;
-  return in;
+  return nullptr;
 }
+
+std::uint64_t ZigZag(std::int64_t value) {
+  return (static_cast<std::uint64_t>(value) << 1) ^ static_cast<std::uint64_t>(value >> 63);
+}
+
+std::int64_t UnZigZag(std::uint64_t value) {
+  return static_cast<std::int64_t>(value >> 1) ^ -static_cast<std::int64_t>(value & 1);
+}
+
+// One stored value: its header and where its payload starts.
+struct StoredValue {
+  std::uint64_t header = kNullHeader;
+  const char* payload = nullptr;
+};
+
+// Walks the values of one row, never reading past its end.
+class RowReader {
+ public:
+  explicit RowReader(const char* row) {
+    std::uint32_t length = 0;
+    std::memcpy(&length, row, kRowLengthBytes);
+    at_ = row + kRowLengthBytes;
+    end_ = at_ + length;
+  }
+
+  // The value in `column`; false when the row ends first (a row never stored that way).
+  bool Find(int column, StoredValue* value) {
+    for (int c = 0; c < column; ++c) {
+      if (!Next(value)) return false;
+    }
+    return Next(value);
+  }
+
+  // Reads the payload of an INTEGER; false when it runs past the row.
+  bool Integer(const StoredValue& value, std::int64_t* integer) const {
+    std::uint64_t coded = 0;
+    if (GetVarint(value.payload, end_, &coded) == nullptr) return false;
+    *integer = UnZigZag(coded);
+    return true;
+  }
+
+ private:
+  bool Next(StoredValue* value) {
+    const char* payload = GetVarint(at_, end_, &value->header);
+    if (payload == nullptr) return false;
+    value->payload = payload;
+    std::uint64_t skip = 0;
+    if (value->header == kIntegerHeader) {
+      std::uint64_t coded = 0;
+      const char* after = GetVarint(payload, end_, &coded);
+      if (after == nullptr) return false;
+      skip = static_cast<std::uint64_t>(after - payload);
+    } else if (value->header == kRealHeader) {
+      skip = sizeof(double);
+    } else if (value->header >= kBytesHeaderBase) {
+      skip = value->header - kBytesHeaderBase;
+    }
+    if (skip > static_cast<std::uint64_t>(end_ - payload)) return false;
+    at_ = payload + skip;
+    return true;
+  }
+
+  const char* at_;
+  const char* end_;
+};
 
 // Where each row starts, in chunks of one huge page: growing never copies what is there, and
 // a big result's chunks are given back whole. The first chunk, like the first block, is
@@ -81,13 +162,24 @@ class RowIndex {
     return Slots(row >> kChunkShift)[row & (kChunkSlots - 1)];
   }
   std::int64_t Count() const { return count_; }
-  // Forgets every row; keeps the first chunk. True when that gave chunks back.
-  bool Reset() {
-    const bool big = count_ > kKeptResidentRowSlots;
+  // Forgets every row; keeps the chunks, whose slots the next rows overwrite.
+  void Reset() {
+    highWater_ = std::max(highWater_, count_);
+    count_ = 0;
+  }
+  // Of an emptied index: gives back all but the first chunk, and the first chunk's slots
+  // beyond the first few. True when that gave memory back.
+  bool GiveBackKept() {
+    highWater_ = std::max(highWater_, count_);
+    const bool big = highWater_ > kKeptResidentRowSlots;
     if (big) chunks_.front().GiveBackFrom(kKeptResidentRowSlots * std::int64_t(sizeof(const char*)));
     if (chunks_.size() > 1) chunks_.erase(chunks_.begin() + 1, chunks_.end());
-    count_ = 0;
+    highWater_ = count_;
     return big;
+  }
+  std::int64_t BytesBeyondFirst() const {
+    return chunks_.size() <= 1 ? 0
+                               : static_cast<std::int64_t>(chunks_.size() - 1) * chunks_.back().Size();
   }
 
  private:
@@ -96,6 +188,7 @@ class RowIndex {
   }
   std::vector<MappedBlock> chunks_;
   std::int64_t count_ = 0;
+  std::int64_t highWater_ = 0;  // most rows held since the last give-back
 };
 
 }  // namespace
@@ -108,11 +201,6 @@ struct RowStore::Impl {
   char* end = nullptr;          // end of the current block
   char* rowStart = nullptr;     // start of the row being appended
   RowIndex rows;
-  // Where the last value read ended: fields are mostly read left to right within a row, so
-  // the next read starts there instead of skipping every header before it again.
-  std::int64_t readRow = -1;
-  int readColumn = 0;
-  const char* readAt = nullptr;
 
   void StartAt(std::size_t index) {
     current = index;
@@ -138,9 +226,9 @@ struct RowStore::Impl {
     fill += partial;
   }
 
-  // Forgets the rows; keeps the first blocks up to kKeptBytes and frees the others. True when
-  // a big result's memory was freed.
-  bool ReleaseBeyondKept() {
+  // Of an emptied store: keeps the first blocks up to kKeptBytes and frees the others. True
+  // when a big result's memory was freed.
+  bool GiveBackBeyondKept() {
     std::int64_t kept = 0;
     std::size_t keep = 0;
     while (keep < blocks.size() && kept + blocks[keep].Size() <= kKeptBytes)
@@ -148,20 +236,36 @@ struct RowStore::Impl {
     const bool big = keep < blocks.size();
     if (big && keep > 0) blocks.front().GiveBackFrom(kKeptResidentBytes);
     blocks.erase(blocks.begin() + static_cast<std::ptrdiff_t>(keep), blocks.end());
-    return rows.Reset() || big;
+    if (!blocks.empty()) StartAt(0);
+    return rows.GiveBackKept() || big;
   }
+
+  std::int64_t BlockBytesBeyondKept() const {
+    std::int64_t total = 0;
+    for (const MappedBlock& block : blocks) total += block.Size();
+    return std::max<std::int64_t>(0, total - kKeptBytes);
+  }
+
+  const char* Row(std::int64_t row) const { return rows[row]; }
 };
 
 RowStore::RowStore(int columnCount) : impl_(new Impl) { impl_->columns = columnCount; }
 
 RowStore::~RowStore() { delete impl_; }
 
-bool RowStore::Reset(int columnCount) {
+void RowStore::Reset(int columnCount) {
   impl_->columns = columnCount;
-  impl_->readRow = -1;
-  const bool big = impl_->ReleaseBeyondKept();
+  impl_->rows.Reset();
   if (!impl_->blocks.empty()) impl_->StartAt(0);
-  return big;
+}
+
+bool RowStore::GiveBackKept() {
+  if (impl_->rows.Count() > 0) return false;  // only an emptied store gives its blocks back
+  return impl_->GiveBackBeyondKept();
+}
+
+std::int64_t RowStore::KeptBeyondSmall() const {
+  return impl_->BlockBytesBeyondKept() + impl_->rows.BytesBeyondFirst();
 }
 
 void RowStore::Clear() {
@@ -172,56 +276,74 @@ void RowStore::Clear() {
 }
 
 void RowStore::BeginRow() {
-  if (impl_->blocks.empty()) {
-    impl_->rowStart = impl_->fill;
-    impl_->MakeRoom(0);
-  }
   impl_->rowStart = impl_->fill;
+  if (impl_->end - impl_->fill < kRowLengthBytes) impl_->MakeRoom(kRowLengthBytes);
+  impl_->rowStart = impl_->fill;
+  impl_->fill += kRowLengthBytes;  // the length, written at EndRow
 }
 
 void RowStore::AddValue(const char* bytes, std::int64_t length) {
   if (impl_->end - impl_->fill < length + kMaxVarint) impl_->MakeRoom(length + kMaxVarint);
-  impl_->fill = PutVarint(impl_->fill, static_cast<std::uint64_t>(length) + 1);
+  impl_->fill = PutVarint(impl_->fill, static_cast<std::uint64_t>(length) + kBytesHeaderBase);
   if (length > 0) std::memcpy(impl_->fill, bytes, static_cast<std::size_t>(length));
   impl_->fill += length;
 }
 
-void RowStore::AddNull() {
-  if (impl_->end - impl_->fill < 1) impl_->MakeRoom(1);
-  *impl_->fill++ = 0;
+void RowStore::AddInteger(std::int64_t value) {
+  if (impl_->end - impl_->fill < 1 + kMaxVarint) impl_->MakeRoom(1 + kMaxVarint);
+  *impl_->fill++ = static_cast<char>(kIntegerHeader);
+  impl_->fill = PutVarint(impl_->fill, ZigZag(value));
 }
 
-void RowStore::EndRow() { impl_->rows.Append(impl_->rowStart); }
+void RowStore::AddReal(double value) {
+  if (impl_->end - impl_->fill < 1 + std::int64_t(sizeof value)) impl_->MakeRoom(1 + sizeof value);
+  *impl_->fill++ = static_cast<char>(kRealHeader);
+  std::memcpy(impl_->fill, &value, sizeof value);
+  impl_->fill += sizeof value;
+}
+
+void RowStore::AddNull() {
+  if (impl_->end - impl_->fill < 1) impl_->MakeRoom(1);
+  *impl_->fill++ = static_cast<char>(kNullHeader);
+}
+
+void RowStore::EndRow() {
+  const std::int64_t length = impl_->fill - impl_->rowStart - kRowLengthBytes;
+  if (length > kLongestRow) throw std::length_error("a fetched row is longer than 4 GiB");
+  const auto stored = static_cast<std::uint32_t>(length);
+  std::memcpy(impl_->rowStart, &stored, kRowLengthBytes);
+  impl_->rows.Append(impl_->rowStart);
+}
 
 int RowStore::ColumnCount() const { return impl_->columns; }
 
 std::int64_t RowStore::RowCount() const { return impl_->rows.Count(); }
 
 bool RowStore::IsNull(std::int64_t row, int column) const {
-  return Value(row, column).data() == nullptr;
+  StoredValue value;
+  return !RowReader(impl_->Row(row)).Find(column, &value) || value.header == kNullHeader;
 }
 
-QByteArrayView RowStore::Value(std::int64_t row, int column) const {
-  const char* at = impl_->rows[row];
-  int c = 0;
-  if (row == impl_->readRow && column >= impl_->readColumn) {
-    at = impl_->readAt;
-    c = impl_->readColumn;
+ValueText RowStore::Value(std::int64_t row, int column) const {
+  RowReader reader(impl_->Row(row));
+  StoredValue value;
+  if (!reader.Find(column, &value)) return ValueText();
+  switch (value.header) {
+    case kNullHeader:
+      return ValueText();
+    case kIntegerHeader: {
+      std::int64_t integer = 0;
+      return reader.Integer(value, &integer) ? ValueText::Integer(integer) : ValueText();
+    }
+    case kRealHeader: {
+      double real = 0;
+      std::memcpy(&real, value.payload, sizeof real);
+      return ValueText::Real(real);
+    }
+    default:
+      return ValueText(QByteArrayView(value.payload,
+                                      static_cast<qsizetype>(value.header - kBytesHeaderBase)));
   }
-  std::uint64_t header = 0;
-  for (; c < column; ++c) {
-    at = GetVarint(at, &header);
-    if (header > 0) at += header - 1;
-  }
-  at = GetVarint(at, &header);
-  impl_->readRow = row;
-  impl_->readColumn = column + 1;
-  if (header == 0) {
-    impl_->readAt = at;
-    return QByteArrayView();
-  }
-  impl_->readAt = at + (header - 1);
-  return QByteArrayView(at, static_cast<qsizetype>(header - 1));
 }
 
 }  // namespace data

@@ -69,13 +69,20 @@ void SqliteCursor::StoreRow(RowStore& into) {
       case SQLITE_NULL:
         into.AddNull();
         break;
+      // Numbers as the engine holds them: the store writes the engine's text when a cell
+      // is read, which costs nothing for the rows nobody looks at.
+      case SQLITE_INTEGER:
+        into.AddInteger(sqlite3_column_int64(stmt, i));
+        break;
+      case SQLITE_FLOAT:
+        into.AddReal(sqlite3_column_double(stmt, i));
+        break;
       case SQLITE_BLOB: {
         const void* bytes = sqlite3_column_blob(stmt, i);
         into.AddValue(static_cast<const char*>(bytes), sqlite3_column_bytes(stmt, i));
         break;
       }
       default: {
-        // Numbers in the engine's own text form.
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
         into.AddValue(text, sqlite3_column_bytes(stmt, i));
       }

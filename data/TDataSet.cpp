@@ -33,7 +33,7 @@ void TDataSet::Notify(Handler TDataSource::*handler, Args... args) {
     if (source->*handler) (source->*handler)(args...);
 }
 
-TDataSet::TDataSet() = default;
+TDataSet::TDataSet() : giveBack_([this] { GiveBackKeptRows(); }) {}
 
 TDataSet::~TDataSet() {
   for (TDataSource* source : sources_) source->dataSet_ = nullptr;
@@ -48,6 +48,7 @@ void TDataSet::Open() {
     // so the job may set up the cursor and the rows.
     OpenResult result;
     bool more = false;
+    giveBack_.Cancel();  // the kept blocks take the new rows
     const auto open = [&] {
       result = DoOpen();
       rows_.Reset(static_cast<int>(result.fields.size()));
@@ -86,16 +87,22 @@ void TDataSet::Close() {
   const bool wasActive = active_;
   active_ = false;
   fields_.clear();
-  const bool big = rows_.Reset(0);
+  rows_.Reset(0);
   filled_.store(0, std::memory_order_relaxed);
   published_ = 0;
   current_ = -1;
   eof_ = true;
   DoClose();
   if (wasActive) Notify(&TDataSource::OnClosed);
-  // A big result's memory goes back to the system, not only to the C heap's free lists, once
-  // its viewers have let go of their share of it too (the engine's and the grid's).
-  if (big) ::malloc_trim(0);
+  // The rows' blocks stay for the next result a while; then they go back to the system.
+  if (rows_.KeptBeyondSmall() > 0) giveBack_.Start();
+}
+
+void TDataSet::GiveBackKeptRows() {
+  if (active_) return;
+  // Not only to the C heap's free lists: the viewers have let go of their share of a big
+  // result too (the engine's and the grid's), and that goes back with the rows.
+  if (rows_.GiveBackKept()) ::malloc_trim(0);
 }
 
 TField* TDataSet::Fields(int index) const {
@@ -258,11 +265,15 @@ bool TDataSet::EnsureRow(std::int64_t record) {
   return record < published_;
 }
 
-bool TDataSet::ValueAt(int column, QByteArrayView* value) const {
+ValueText TDataSet::ValueAt(int column) const {
   CheckActive();
-  if (current_ < 0) return false;
-  *value = rows_.Value(current_, column);
-  return value->data() != nullptr;
+  if (current_ < 0) return ValueText();
+  return rows_.Value(current_, column);
+}
+
+bool TDataSet::NullAt(int column) const {
+  CheckActive();
+  return current_ < 0 || rows_.IsNull(current_, column);
 }
 
 }  // namespace data

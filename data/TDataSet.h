@@ -12,6 +12,7 @@
 #pragma once
 
 #include "data/Driver.h"
+#include "data/IdleGiveBack.h"
 #include "data/RowStore.h"
 #include "data/TField.h"
 
@@ -104,7 +105,10 @@ class TDataSet {
   void EndCursor();
   void SetCurrent(std::int64_t record);
   void CheckActive() const;
-  bool ValueAt(int column, QByteArrayView* value) const;
+  void GiveBackKeptRows();
+  // The current record's value in `column`; NULL when there is no current record.
+  ValueText ValueAt(int column) const;
+  bool NullAt(int column) const;
 
   // The window thread's, except where the contract above hands them to the worker.
   bool active_ = false;
@@ -117,6 +121,7 @@ class TDataSet {
   std::int64_t current_ = -1;
   bool eof_ = true;
   QList<TDataSource*> sources_;
+  IdleGiveBack giveBack_;  // a closed result's row blocks go back after an idle moment
 };
 
 }  // namespace data

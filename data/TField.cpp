@@ -16,18 +16,11 @@ TField::TField(TDataSet* owner, int index, QString name, TFieldType type, std::u
       required_(required),
       isIndexField_(isIndexField) {}
 
-bool TField::IsNull() const {
-  QByteArrayView value;
-  return !owner_->ValueAt(index_, &value);
-}
+bool TField::IsNull() const { return owner_->NullAt(index_); }
 
 QByteArray TField::AsString() const { return AsBytes().toByteArray(); }
 
-QByteArrayView TField::AsBytes() const {
-  QByteArrayView value;
-  if (!owner_->ValueAt(index_, &value)) return QByteArrayView();
-  return value;
-}
+ValueText TField::AsBytes() const { return owner_->ValueAt(index_); }
 
 void TField::SaveToStream(QByteArray& stream) const { stream.append(AsBytes()); }
 

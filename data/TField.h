@@ -2,6 +2,7 @@
 #pragma once
 
 #include "data/FieldType.h"
+#include "data/ValueText.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -32,8 +33,9 @@ class TField {
   // The whole value as 8-bit text (numbers and dates in the engine's text form;
   // binary values as their raw bytes). Empty for NULL.
   QByteArray AsString() const;
-  // The same bytes without a copy; valid until the dataset closes.
-  QByteArrayView AsBytes() const;
+  // The same text: stored bytes without a copy (valid until the dataset closes), or a
+  // number's text held in the returned value.
+  ValueText AsBytes() const;
   // Appends the stored bytes unchanged.
   void SaveToStream(QByteArray& stream) const;
 

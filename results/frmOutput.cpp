@@ -289,7 +289,8 @@ void TfrmOutput::LoadBlobData() {
   }
   pcData->setEnabled(true);
   // Only the beginning of the value is read as text: its cost must not grow with the value.
-  const QByteArrayView value = field->AsBytes();
+  shownValue_ = field->AsBytes();
+  const QByteArrayView value = shownValue_;
   const BlobTextExcerpt excerpt = TBlobTextView::Excerpt(value);
   memBlob->ShowExcerpt(data::DecodeTextUpToZero(excerpt.bytes), excerpt, value.size());
   // The value where the query keeps it: stepping costs what is shown, whatever its size.

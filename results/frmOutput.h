@@ -3,6 +3,7 @@
 #pragma once
 
 #include "data/FieldType.h"
+#include "data/ValueText.h"
 #include "forms/TForm.h"
 #include "results/BlobTextView.h"  // memBlob is one, used as a QPlainTextEdit elsewhere
 
@@ -103,6 +104,9 @@ class TfrmOutput : public forms::TForm {
   void NameControls();
 
   std::unique_ptr<data::TDataSource> srcOutputOwner_;
+  // The value the BLOB panel shows: the hex view points at its bytes, which for a number are
+  // the text held here rather than bytes in the query's rows.
+  data::ValueText shownValue_;
   // The BLOB panel's width as the user left it, and the grid's third of the splitter.
   forms::MainPaneShare* blobPanelShare_ = nullptr;
 };

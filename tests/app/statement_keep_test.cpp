@@ -104,9 +104,8 @@ TEST_F(StatementKeepTest, TextsComeBackAfterEveryWayTheProgramEnds) {
          QTest::keyClick(frmMain->btnConnect, Qt::Key_Escape);
        }},
       {"Alt+Q", [] {
-         // An accelerator presses its button the way a click animates: a moment later.
+         // An accelerator presses its button before the key returns.
          QTest::keyClick(frmMain, Qt::Key_Q, Qt::AltModifier);
-         for (int i = 0; i < 40 && !forms::Application->Terminated; ++i) QTest::qWait(10);
        }},
       {"close box", [] { frmMain->close(); }},
   };

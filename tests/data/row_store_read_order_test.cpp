@@ -1,5 +1,5 @@
-// The row store remembers where its last read ended; reads in any order - back within a row,
-// across rows, after more rows arrive, after Reset - give the same values as reading afresh.
+// Reads in any order - back within a row, across rows, after more rows arrive, after Reset -
+// give the stored values: a read depends on nothing an earlier read left behind.
 #include "data/RowStore.h"
 
 #include <QByteArray>

@@ -1,6 +1,6 @@
 // The row store against a plain reference model: whatever goes in comes back, across block
-// boundaries, for values larger than a block, after Reset; and Reset gives a big result's
-// memory back to the system.
+// boundaries, for values larger than a block, after Reset; Reset keeps a big result's memory
+// for the next one, filled in place, and GiveBackKept returns it to the system.
 #include "data/RowStore.h"
 
 #include <QByteArray>
@@ -118,16 +118,28 @@ constexpr bool kAllocatorKeepsFreedMemory = false;
 constexpr bool kAllocatorKeepsFreedMemory = false;
 #endif
 
-TEST(RowStore, ResetGivesABigResultsMemoryBackAndKeepsWorking) {
+TEST(RowStore, ResetKeepsABigResultsMemoryAndGiveBackReturnsIt) {
   if (kAllocatorKeepsFreedMemory) GTEST_SKIP() << "resident memory is not measurable under ASan";
   constexpr std::int64_t kMiB = 1 << 20;
   RowStore store(2);
   const std::int64_t before = ResidentBytes();
   const QByteArray value(1000, 'v');
   for (int row = 0; row < 100000; ++row) Append(store, {value, std::nullopt});
-  ASSERT_GT(ResidentBytes() - before, 80 * kMiB) << "the rows were not resident to begin with";
+  const std::int64_t full = ResidentBytes();
+  ASSERT_GT(full - before, 80 * kMiB) << "the rows were not resident to begin with";
+
+  // The next result of the same size fills the same pages: nothing new becomes resident.
+  store.Reset(2);
+  EXPECT_GT(store.KeptBeyondSmall(), 80 * kMiB);
+  const QByteArray other(1000, 'w');
+  for (int row = 0; row < 100000; ++row) Append(store, {std::nullopt, other});
+  EXPECT_LT(ResidentBytes() - full, 4 * kMiB) << "the second result did not reuse the blocks";
+  EXPECT_EQ(store.Value(99999, 1).toByteArray(), other);
+  EXPECT_FALSE(store.GiveBackKept()) << "a store holding rows gave its blocks away";
 
   store.Reset(2);
+  EXPECT_TRUE(store.GiveBackKept());
+  EXPECT_EQ(store.KeptBeyondSmall(), 0);
   EXPECT_LT(ResidentBytes() - before, 16 * kMiB) << "a closed result's memory stays resident";
   const std::vector<Row> model = RandomRows(20000, 2, 3);  // fills the kept blocks and more
   for (const Row& row : model) Append(store, row);

@@ -1,0 +1,87 @@
+// A closed result's row blocks stay for the next result and go back to the system after an
+// idle moment: the store's own count and the process's resident size both show it.
+#include "SqliteFixture.h"
+
+#include "data/IdleGiveBack.h"
+#include "data/TQuery.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <chrono>
+#include <cstdio>
+#include <unistd.h>
+
+namespace data {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::SqliteFixture;
+
+constexpr std::int64_t kMiB = 1 << 20;
+
+// 40,000 rows of 1,000 bytes: about 40 MiB in the row store.
+const char* kBig = R"sql(
+CREATE TABLE big (id INTEGER, body TEXT);
+WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 40000)
+INSERT INTO big SELECT i, printf('%01000d', i) FROM n;
+)sql";
+
+std::int64_t ResidentBytes() {
+  long long pages = 0, resident = 0;
+  if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(statm, "%lld %lld", &pages, &resident) != 2) resident = 0;
+    std::fclose(statm);
+  }
+  return resident * sysconf(_SC_PAGESIZE);
+}
+
+void RunEventsFor(std::chrono::milliseconds time) {
+  QElapsedTimer elapsed;
+  elapsed.start();
+  while (elapsed.elapsed() < time.count()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+class KeptRowsMemory : public SqliteFixture {
+ protected:
+  void SetUp() override {
+    SqliteFixture::SetUp();
+    IdleGiveBack::SetDelay(300ms);
+    query_.DatabaseName = MakeDatabase("big", kBig);
+    query_.SQL.Add("SELECT id, body FROM big");
+  }
+  void TearDown() override {
+    IdleGiveBack::SetDelay(30s);
+    SqliteFixture::TearDown();
+  }
+  void ReadAll() {
+    query_.Open();
+    query_.Last();
+    ASSERT_EQ(query_.FetchedCount(), 40000);
+  }
+  TQuery query_;
+};
+
+TEST_F(KeptRowsMemory, ClosedRowsGoBackAfterTheIdleMoment) {
+  ReadAll();
+  query_.Close();
+  const std::int64_t closed = ResidentBytes();
+  EXPECT_GT(query_.Rows().KeptBeyondSmall(), 30 * kMiB) << "the closed result's blocks were not kept";
+
+  RunEventsFor(1000ms);
+  EXPECT_EQ(query_.Rows().KeptBeyondSmall(), 0) << "the kept blocks outlived the idle moment";
+  EXPECT_LT(ResidentBytes(), closed - 30 * kMiB) << "resident memory did not go down";
+}
+
+TEST_F(KeptRowsMemory, AResultOpenedInTheIdleMomentKeepsTheBlocks) {
+  ReadAll();
+  query_.Close();
+  RunEventsFor(100ms);
+  ReadAll();  // fills the kept blocks in place
+  RunEventsFor(600ms);
+  EXPECT_GT(query_.Rows().KeptBeyondSmall(), 30 * kMiB) << "an open result's blocks were given back";
+  EXPECT_EQ(query_.Fields(1)->AsString(), QByteArray(995, '0') + "40000")
+      << "the last row read after the blocks were reused";
+}
+
+}  // namespace
+}  // namespace data
