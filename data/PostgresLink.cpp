@@ -81,7 +81,14 @@ void PostgresLink::BeginStream(bool inUserTransaction) {
   state_.Apply(inUserTransaction ? LinkEvent::BeginStreamInTransaction : LinkEvent::BeginStream);
 }
 
-void PostgresLink::EndStream() { state_.Apply(LinkEvent::EndStream, SaidBy(connection_)); }
+void PostgresLink::EndStream() noexcept {
+  try {
+    state_.Apply(LinkEvent::EndStream, SaidBy(connection_));
+  } catch (const EDatabaseError&) {
+    // Refused (asserted in debug builds): a result still on its way that nobody would read.
+    // The link stays held and is never handed out again; the connection opens another.
+  }
+}
 
 void PostgresLink::EnsureOpen() {
   RequireEngineThread("PostgresLink::EnsureOpen");

@@ -78,8 +78,9 @@ class PostgresLink {
   // A result takes the link (inside the user's transaction when `inUserTransaction`), before
   // it sends its first statement. Raises EDatabaseError when the link is not free for it.
   void BeginStream(bool inUserTransaction);
-  // The result frees the link, once nothing of it is on its way any more.
-  void EndStream();
+  // The result frees the link, once nothing of it is on its way any more. Never raises: it
+  // runs where results are closed, in destructors too.
+  void EndStream() noexcept;
 
   // Seconds a statement of the user may run; 0 for no limit.
   int statementTimeout = 0;
