@@ -45,6 +45,11 @@ struct ServerNotice {
 // Every table of a database by the name Connection::TableNames lists it under.
 using TableStructures = QHash<QString, TableStructure>;
 
+// Thread rules for Connection and Cursor: not thread-safe. A connection and its cursors are
+// used by one thread at a time, the one that may use the engine now (data/ThreadRules.h): the
+// worker while it runs long work, else the window thread. Only Cancel reaches a call in hand
+// from another thread, through the call's InterruptHook.
+
 // Streams one result set. Columns are known once the cursor exists.
 class Cursor {
  public:

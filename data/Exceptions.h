@@ -31,6 +31,22 @@ class EDBEngineError : public EDatabaseError {
   using EDatabaseError::EDatabaseError;
 };
 
+// Engine work the user cancelled from the wait box; Message is what the engine said of it.
+// Whoever goes on after a failure of one piece of work (the next table of a report) stops here:
+// Cancel is meant for the whole task.
+class ECancelled : public EDBEngineError {
+ public:
+  using EDBEngineError::EDBEngineError;
+};
+
+// The connection to the server is gone (a stopped server, a terminated backend); Message is
+// the engine's reason. The next statement connects again, so whoever would go on with more
+// work after this failure stops instead of reconnecting for each piece.
+class EConnectionLost : public EDBEngineError {
+ public:
+  using EDBEngineError::EDBEngineError;
+};
+
 // Files: "Cannot open file %s", "Cannot create file %s".
 class EFOpenError : public Exception {
  public:

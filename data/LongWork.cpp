@@ -112,12 +112,20 @@ void RunLongWork(const QString& what, const std::function<void()>& work,
     CurrentWorkScope scope(&longWork);
     work();
   };
-  // The engine's words for a link shut under it would blame the server.
+  // The engine's words for a link shut under it would blame the server. A failure of cancelled
+  // work comes out as ECancelled.
   const auto saySoWhenAbandoned = [&](const std::function<void()>& run) {
     try {
       run();
+    } catch (const ECancelled&) {
+      throw;
+    } catch (const EDatabaseError& failure) {
+      if (longWork.Abandoned()) throw ECancelled(QString::fromUtf8(kAbandonedMessage));
+      // The engine's words for a cancelled call, told apart from a failure of the call itself.
+      if (longWork.Cancelled()) throw ECancelled(failure.Message);
+      throw;
     } catch (const Exception&) {
-      if (longWork.Abandoned()) throw EDBEngineError(QString::fromUtf8(kAbandonedMessage));
+      if (longWork.Abandoned()) throw ECancelled(QString::fromUtf8(kAbandonedMessage));
       throw;
     }
   };

@@ -22,11 +22,6 @@ constexpr char kTypesSql[] =
     " LEFT JOIN pg_catalog.pg_type b ON t.typtype = 'd' AND b.oid = t.typbasetype"
     " WHERE t.oid = ANY ($1::pg_catalog.oid[])";
 
-bool InTransactionBlock(PGconn* connection) {
-  const PGTransactionStatusType status = PQtransactionStatus(connection);
-  return status == PQTRANS_INTRANS || status == PQTRANS_INERROR;
-}
-
 // Added to the failure of a statement that met a lost link inside the user's transaction: the
 // link connects again for the next statement, outside any transaction.
 const char* const kLostTransaction =
@@ -55,12 +50,12 @@ std::shared_ptr<PostgresLink> PostgresConnection::NewLink() {
 template <typename Run>
 auto PostgresConnection::UserStatement(const std::shared_ptr<PostgresLink>& link, Run run) {
   for (const std::shared_ptr<PostgresLink>& each : links_) each->TakeNotices();
-  const bool inTransaction = InTransactionBlock(link->Handle());
+  const bool inTransaction = link->InUserTransaction();
   try {
     return run();
   } catch (const EDBEngineError& failure) {
-    if (!inTransaction || PQstatus(link->Handle()) == CONNECTION_OK) throw;
-    throw EDBEngineError(failure.Message + "\n" + kLostTransaction);
+    if (!inTransaction || !link->Lost()) throw;
+    throw EConnectionLost(failure.Message + "\n" + kLostTransaction);
   }
 }
 
@@ -71,11 +66,10 @@ QList<ServerNotice> PostgresConnection::TakeNotices() {
 }
 
 bool PostgresConnection::InTransaction() const {
-  const std::shared_ptr<PostgresLink> streamed = transactionStream_.lock();
+  // A server cursor's own transaction is the program's, not the user's: the link's state
+  // tells the two apart.
   for (const std::shared_ptr<PostgresLink>& link : links_) {
-    if (PQstatus(link->Handle()) != CONNECTION_OK) continue;
-    // A server cursor's own transaction is the program's, not the user's.
-    if (link->streaming ? link == streamed : InTransactionBlock(link->Handle())) return true;
+    if (link->InUserTransaction() && !link->Lost()) return true;
   }
   return false;
 }
@@ -89,14 +83,15 @@ std::shared_ptr<PostgresLink> PostgresConnection::FindIdleLink(Use use) {
   // A transaction the user opened continues where it began; the catalogue is read there too
   // (it shows the transaction's own tables), unless a failure has aborted it.
   for (const std::shared_ptr<PostgresLink>& link : links_) {
-    if (link->streaming) continue;
-    const PGTransactionStatusType status = PQtransactionStatus(link->Handle());
-    if (status == PQTRANS_INTRANS || (status == PQTRANS_INERROR && use == Use::Statement)) {
+    if (link->Held()) continue;
+    const LinkState state = link->State();
+    if (state == LinkState::InTransaction ||
+        (state == LinkState::InFailedTransaction && use == Use::Statement)) {
       return link;
     }
   }
   for (const std::shared_ptr<PostgresLink>& link : links_) {
-    if (!link->streaming && PQtransactionStatus(link->Handle()) != PQTRANS_INERROR) {
+    if (!link->Held() && link->State() != LinkState::InFailedTransaction) {
       link->EnsureOpen();
       return link;
     }
@@ -134,8 +129,7 @@ TableStructures PostgresConnection::ReadAllStructures() {
 std::unique_ptr<StructureStream> PostgresConnection::StreamStructures(
     const QStringList& tableNames) {
   std::shared_ptr<PostgresLink> link = IdleLink(Use::Catalogue);
-  if (PQtransactionStatus(link->Handle()) != PQTRANS_IDLE)
-    return Connection::StreamStructures(tableNames);
+  if (link->State() != LinkState::Idle) return Connection::StreamStructures(tableNames);
   return std::make_unique<PostgresStructureStream>(std::move(link), tableNames);
 }
 
@@ -208,11 +202,10 @@ void PostgresConnection::RefuseTransactionStatementsBeforeLast(
 std::unique_ptr<Cursor> PostgresConnection::OpenAfterEarlier(
     const std::shared_ptr<PostgresLink>& link, const QByteArray& earlier, const QByteArray& last,
     bool described) {
-  PGconn* handle = link->Handle();
-  const bool own = !InTransactionBlock(handle);
-  const auto undo = [handle, own] {
-    if (PQstatus(handle) != CONNECTION_OK) return;
-    PgResult(PQexec(handle, own ? "ROLLBACK"
+  const bool own = !link->InUserTransaction();
+  const auto undo = [&link, own] {
+    if (link->Lost()) return;
+    PgResult(PQexec(link->Handle(), own ? "ROLLBACK"
                                 : "ROLLBACK TO SAVEPOINT brodex_open;"
                                   " RELEASE SAVEPOINT brodex_open"));
   };
@@ -243,7 +236,7 @@ std::unique_ptr<Cursor> PostgresConnection::OpenOnLink(const std::shared_ptr<Pos
                                                        const QByteArray& sql) {
   // Inside the user's transaction block the cursor is declared there, and closing it ends
   // the read without ending the transaction.
-  if (InTransactionBlock(link->Handle())) {
+  if (link->InUserTransaction()) {
     if (std::unique_ptr<Cursor> cursor = DeclareInTransaction(link, sql, false)) return cursor;
     return OpenStreaming(link, sql);
   }
@@ -262,7 +255,7 @@ std::unique_ptr<Cursor> PostgresConnection::DeclareInTransaction(
 
 std::unique_ptr<Cursor> PostgresConnection::MakeServerCursor(
     const std::shared_ptr<PostgresLink>& link, PgResult first, bool ownTransaction) {
-  link->streaming = true;
+  link->BeginStream(!ownTransaction);
   Columns columns;
   try {
     columns = ReadColumns(first.get());
@@ -278,13 +271,19 @@ std::unique_ptr<Cursor> PostgresConnection::MakeServerCursor(
 std::unique_ptr<Cursor> PostgresConnection::OpenStreaming(const std::shared_ptr<PostgresLink>& link,
                                                           const QByteArray& userSql) {
   PGconn* handle = link->Handle();
-  const bool inTransaction = InTransactionBlock(handle);
-  if (inTransaction) transactionStream_ = link;
+  const bool inTransaction = link->InUserTransaction();
   const PostgresCancelHook cancel(handle);
   const QByteArray sql = link->TimeLimited(userSql);
-  if (!PQsendQuery(handle, sql.constData())) {
-    throw EDBEngineError(PostgresResultMessage(nullptr, handle));
-  }
+  // The link is the statement's from its sending on; it is freed again below unless a cursor
+  // takes it over.
+  link->BeginStream(inTransaction);
+  struct FreeUnlessTaken {
+    PostgresLink* link;
+    ~FreeUnlessTaken() {
+      if (link) link->EndStream();
+    }
+  } free{link.get()};
+  if (!PQsendQuery(handle, sql.constData())) RaisePostgresError(nullptr, handle);
   PQsetSingleRowMode(handle);
   // Statements before the last one (SET, INSERT, a SELECT of their own, ...) are carried out
   // on the way, and rows they return are dropped: the result set is the last statement's.
@@ -299,7 +298,7 @@ std::unique_ptr<Cursor> PostgresConnection::OpenStreaming(const std::shared_ptr<
     }
     if (status == PGRES_COMMAND_OK) ++ended;
     if (rows) {
-      link->streaming = true;
+      free.link = nullptr;  // the cursor frees it from here on
       Columns columns;
       try {
         columns = ReadColumns(result.get());
@@ -317,13 +316,13 @@ std::unique_ptr<Cursor> PostgresConnection::OpenStreaming(const std::shared_ptr<
       const QString message = PostgresResultMessage(result.get(), handle);
       result.reset();
       DrainResults(handle);
-      throw EDBEngineError(message);
+      RaisePostgresFailure(message, handle);
     }
   }
   return nullptr;
 }
 
-// REQUIRES: the result's link is marked streaming, so a type look-up goes to another link.
+// REQUIRES: the result holds its link, so a type look-up goes to another link.
 PostgresConnection::Columns PostgresConnection::ReadColumns(const PGresult* first) {
   LookUpTypes(first);
   Columns columns;

@@ -4,6 +4,9 @@
 // open. A query becomes a server-side cursor, so closing it half read is cheap; what cannot be
 // a cursor streams in single-row mode. Opening a text whose last statement yields no result set
 // carries out nothing of it.
+//
+// Thread rules: as every Connection (Driver.h): one thread at a time, the one that may use the
+// engine now. Its links and their states are that thread's (PostgresLink.h).
 #pragma once
 
 #include "data/Driver.h"
@@ -76,8 +79,6 @@ class PostgresConnection : public Connection {
   PostgresLogin login_;
   std::vector<std::shared_ptr<PostgresLink>> links_;
   std::shared_ptr<PostgresLink> lastUsed_;  // the link of the latest statement or catalogue read
-  // The link whose rows stream inside the user's transaction (its state reads "active").
-  std::weak_ptr<PostgresLink> transactionStream_;
   QHash<Oid, PostgresType> extensionTypes_;  // types of extensions met in results, by OID
 };
 

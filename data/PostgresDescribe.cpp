@@ -62,7 +62,7 @@ StatementDescription PrepareAndDescribe(PGconn* handle, const QByteArray& sql) {
 StatementDescription DescribeStatement(PostgresLink& link, const QByteArray& sql) {
   link.EnsureOpen();
   PGconn* handle = link.Handle();
-  const bool guarded = PQtransactionStatus(handle) == PQTRANS_INTRANS;
+  const bool guarded = link.State() == LinkState::InTransaction;
   if (guarded) link.RunForResult("SAVEPOINT brodex_describe");
   const StatementDescription description = [&] {
     const PostgresCancelHook cancel(handle);

@@ -14,6 +14,10 @@ namespace data {
 // before the statement was sent.
 extern const char* const kPostgresCancelledMessage;
 
+// Thread rules: a hook is made and ended on the thread that runs the statement; its press (the
+// cancel request, giving the link up) runs on whichever thread presses Cancel, and touches the
+// connection only through libpq's cancel object and the socket, which are safe for that.
+//
 // Held across one blocking statement on `connection`: Cancel of the current long work sends
 // the server a cancel request for it; Cancel pressed again, or a request unanswered for
 // LongWork::kAbandonAfterMs, gives the link up.

@@ -2,6 +2,7 @@
 
 #include "data/Exceptions.h"
 #include "data/PostgresInterrupt.h"
+#include "data/ThreadRules.h"
 
 #include <cstdlib>
 #include <exception>
@@ -47,13 +48,59 @@ bool ServerHungUp(PGconn* connection) {
 
 }  // namespace
 
-void PostgresLink::EnsureOpen() {
-  if (PQstatus(connection_) == CONNECTION_OK) {
-    // Inside a transaction the link is left alone: a transaction the server has lost must not
-    // quietly go on in a fresh session. Its next statement fails with the server's reason, and
-    // the one after that connects again.
-    if (PQtransactionStatus(connection_) != PQTRANS_IDLE || !ServerHungUp(connection_)) return;
+ServerSaid SaidBy(PGconn* connection) {
+  if (PQstatus(connection) != CONNECTION_OK) return ServerSaid::Gone;
+  switch (PQtransactionStatus(connection)) {
+    case PQTRANS_IDLE: return ServerSaid::Idle;
+    case PQTRANS_INTRANS: return ServerSaid::InTransaction;
+    case PQTRANS_INERROR: return ServerSaid::InFailedTransaction;
+    case PQTRANS_ACTIVE: return ServerSaid::Busy;
+    case PQTRANS_UNKNOWN: return ServerSaid::Gone;
   }
+  return ServerSaid::Gone;
+}
+
+void PostgresLink::Sync() {
+  if (!state_.Held()) state_.Apply(LinkEvent::Observe, SaidBy(connection_));
+}
+
+LinkState PostgresLink::State() {
+  Sync();
+  return state_.Current();
+}
+
+bool PostgresLink::InUserTransaction() {
+  Sync();
+  return state_.InUserTransaction();
+}
+
+bool PostgresLink::Lost() { return SaidBy(connection_) == ServerSaid::Gone; }
+
+void PostgresLink::BeginStream(bool inUserTransaction) {
+  Sync();
+  state_.Apply(inUserTransaction ? LinkEvent::BeginStreamInTransaction : LinkEvent::BeginStream);
+}
+
+void PostgresLink::EndStream() noexcept {
+  try {
+    state_.Apply(LinkEvent::EndStream, SaidBy(connection_));
+  } catch (const EDatabaseError&) {
+    // Refused (asserted in debug builds): a result still on its way that nobody would read.
+    // The link stays held and is never handed out again; the connection opens another.
+  }
+}
+
+void PostgresLink::EnsureOpen() {
+  RequireEngineThread("PostgresLink::EnsureOpen");
+  const ServerSaid said = SaidBy(connection_);
+  // Inside a transaction the link is left alone: a transaction the server has lost must not
+  // quietly go on in a fresh session. Its next statement fails with the server's reason, and
+  // the one after that connects again.
+  if (said != ServerSaid::Gone && (said != ServerSaid::Idle || !ServerHungUp(connection_))) {
+    Sync();
+    return;
+  }
+  Sync();  // broken now (a result that holds the link learns of it from its next statement)
   // The alias's hosts are tried again in turn, each with its own deadline (libpq's reset
   // would keep one deadline for them all, and a host gone silent would use it up), with the
   // password that opened the link, so a standby promoted in the meantime serves without a
@@ -62,13 +109,13 @@ void PostgresLink::EnsureOpen() {
   PQfinish(connection_);
   connection_ = fresh;
   KeepNotices();
+  state_.Apply(LinkEvent::Reconnected);
 }
 
-QByteArray PostgresLink::TimeLimited(const QByteArray& sql) const {
+QByteArray PostgresLink::TimeLimited(const QByteArray& sql) {
   // Inside the user's transaction the limit set at its BEGIN still holds, and in an aborted
   // one the SET would fail and take the user's ROLLBACK down with it.
-  const PGTransactionStatusType status = PQtransactionStatus(connection_);
-  if (statementTimeout <= 0 || status == PQTRANS_INTRANS || status == PQTRANS_INERROR) return sql;
+  if (statementTimeout <= 0 || InUserTransaction()) return sql;
   return "SET LOCAL statement_timeout = " + QByteArray::number(statementTimeout * 1000) + ";\n" +
          sql;
 }
@@ -93,7 +140,7 @@ std::int64_t PostgresLink::RunForEffect(const QByteArray& sql) {
   EnsureOpen();
   const PostgresCancelHook cancel(connection_);
   if (!PQsendQuery(connection_, sql.constData())) {
-    throw EDBEngineError(PostgresResultMessage(nullptr, connection_));
+    RaisePostgresError(nullptr, connection_);
   }
   PQsetSingleRowMode(connection_);
   PgResult failure;
@@ -135,7 +182,7 @@ void PostgresLink::StreamRows(const char* sql,
                               const std::function<void(const PGresult* row)>& onRow) {
   EnsureOpen();
   if (!PQsendQueryParams(connection_, sql, 0, nullptr, nullptr, nullptr, nullptr, 0)) {
-    throw EDBEngineError(PostgresResultMessage(nullptr, connection_));
+    RaisePostgresError(nullptr, connection_);
   }
   PQsetSingleRowMode(connection_);
   PgResult failure;

@@ -1,8 +1,16 @@
 // One libpq connection to the server. A Connection holds a few: statements and catalogue reads
 // use an idle one, and a streaming cursor keeps its link busy until it closes, so reading a
-// table's structure never waits for a half-read result.
+// table's structure never waits for a half-read result. Whose the link is (free, held by a
+// result, inside the user's transaction, broken) is its PostgresLinkState, asked and changed
+// here only.
+//
+// Thread rules: not thread-safe. A link is used by the thread that runs its connection's
+// engine work (the worker while long work runs, else the window thread), one at a time; only
+// the cancel request of PostgresCancelHook reaches it from another thread, through libpq's
+// own cancel object.
 #pragma once
 
+#include "data/PostgresLinkState.h"
 #include "data/PostgresResult.h"
 
 #include "data/Driver.h"
@@ -53,13 +61,27 @@ class PostgresLink {
   // the limit holds in the statement's own transaction and nowhere else (through a pooler a
   // session setting would stay with one server connection and cut other clients' statements).
   // Unchanged when there is no limit, and inside a transaction.
-  QByteArray TimeLimited(const QByteArray& sql) const;
+  QByteArray TimeLimited(const QByteArray& sql);
 
   // The warnings and notices the server sent since the last call, oldest first.
   QList<ServerNotice> TakeNotices();
 
-  // Set while a cursor streams on this link.
-  bool streaming = false;
+  // The link's state, brought up to what the server reports when no result holds the link.
+  LinkState State();
+  // A result streams on the link (a cursor, a structure slice on its way): no other work may
+  // use it until the result ends it.
+  bool Held() const { return state_.Held(); }
+  // The user's transaction is open on the link (also while a result streams in it).
+  bool InUserTransaction();
+  // The connection to the server has gone, whether or not a result holds the link.
+  bool Lost();
+  // A result takes the link (inside the user's transaction when `inUserTransaction`), before
+  // it sends its first statement. Raises EDatabaseError when the link is not free for it.
+  void BeginStream(bool inUserTransaction);
+  // The result frees the link, once nothing of it is on its way any more. Never raises: it
+  // runs where results are closed, in destructors too.
+  void EndStream() noexcept;
+
   // Seconds a statement of the user may run; 0 for no limit.
   int statementTimeout = 0;
   // SQLSTATE of the latest failure RunForEffect raised.
@@ -67,11 +89,17 @@ class PostgresLink {
 
  private:
   void KeepNotices();
+  // Takes what the server reports, unless a result holds the link.
+  void Sync();
 
+  PostgresLinkState state_;
   PGconn* connection_;
   Reconnect reconnect_;
   QList<ServerNotice> notices_;
 };
+
+// What libpq reports of the connection: the one place its status is read.
+ServerSaid SaidBy(PGconn* connection);
 
 bool IsCopy(ExecStatusType status);
 bool IsFailure(ExecStatusType status);

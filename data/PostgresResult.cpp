@@ -1,6 +1,7 @@
 #include "data/PostgresResult.h"
 
 #include "data/Exceptions.h"
+#include "data/PostgresLink.h"
 
 #include <QStringList>
 
@@ -48,7 +49,18 @@ QString PostgresConnectionMessage(PGconn* connection) {
 }
 
 void RaisePostgresError(const PGresult* result, PGconn* connection) {
-  throw EDBEngineError(PostgresResultMessage(result, connection));
+  // A FATAL error ends the server's session: the connection is gone, although libpq may not
+  // have read its end yet (a terminated backend says so first, then closes).
+  const char* severity = PQresultErrorField(result, PG_DIAG_SEVERITY_NONLOCALIZED);
+  if (severity != nullptr && (qstrcmp(severity, "FATAL") == 0 || qstrcmp(severity, "PANIC") == 0))
+    throw EConnectionLost(PostgresResultMessage(result, connection));
+  RaisePostgresFailure(PostgresResultMessage(result, connection), connection);
+}
+
+void RaisePostgresFailure(const QString& message, PGconn* connection) {
+  if (connection != nullptr && SaidBy(connection) == ServerSaid::Gone)
+    throw EConnectionLost(message);
+  throw EDBEngineError(message);
 }
 
 }  // namespace data

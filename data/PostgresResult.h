@@ -22,7 +22,10 @@ QString PostgresResultMessage(const PGresult* result, PGconn* connection);
 // "connection to server ... failed:" preamble.
 QString PostgresConnectionMessage(PGconn* connection);
 
-// Raises EDBEngineError with PostgresResultMessage.
+// Raises EDBEngineError with PostgresResultMessage; EConnectionLost when the connection has
+// gone with the failure.
 [[noreturn]] void RaisePostgresError(const PGresult* result, PGconn* connection);
+// The same with a message already taken from the failure.
+[[noreturn]] void RaisePostgresFailure(const QString& message, PGconn* connection);
 
 }  // namespace data

@@ -33,8 +33,8 @@ QByteArray FetchText(int rows) {
 
 PgResult FetchRows(PostgresLink& link, int rows) { return link.RunForResult(FetchText(rows)); }
 
-void RollBack(PGconn* connection) {
-  if (PQstatus(connection) == CONNECTION_OK) PgResult(PQexec(connection, "ROLLBACK"));
+void RollBack(PostgresLink& link) {
+  if (!link.Lost()) PgResult(PQexec(link.Handle(), "ROLLBACK"));
 }
 
 QByteArray DeclareText(const QByteArray& sql) {
@@ -64,18 +64,18 @@ std::optional<PgResult> PostgresServerCursor::Declare(PostgresLink& link, const 
   try {
     cancel.emplace(link.Handle());
   } catch (const EDBEngineError&) {
-    RollBack(link.Handle());
+    RollBack(link);
     throw;
   }
   PgResult declared = SendDeclare(link, sql);
   if (PQresultStatus(declared.get()) != PGRES_COMMAND_OK) {
-    RollBack(link.Handle());
+    RollBack(link);
     return std::nullopt;
   }
   try {
     return FetchRows(link, kFirstFetchRows);
   } catch (const EDBEngineError&) {
-    RollBack(link.Handle());
+    RollBack(link);
     throw;
   }
 }
@@ -87,7 +87,7 @@ std::optional<PgResult> PostgresServerCursor::DeclareWithin(PostgresLink& link,
   link.RunForResult("SAVEPOINT brodex_cursor");
   const PostgresCancelHook cancel(link.Handle());
   const auto undo = [&link] {
-    if (PQstatus(link.Handle()) == CONNECTION_OK) {
+    if (!link.Lost()) {
       PgResult(PQexec(link.Handle(),
                       "ROLLBACK TO SAVEPOINT brodex_cursor; RELEASE SAVEPOINT brodex_cursor"));
     }
@@ -98,7 +98,7 @@ std::optional<PgResult> PostgresServerCursor::DeclareWithin(PostgresLink& link,
     const QString message = PostgresResultMessage(declared.get(), link.Handle());
     undo();
     if (cannot) return std::nullopt;
-    throw EDBEngineError(message);
+    RaisePostgresFailure(message, link.Handle());
   }
   try {
     PgResult first = FetchRows(link, kFirstFetchRows);
@@ -118,7 +118,7 @@ PostgresServerCursor::PostgresServerCursor(std::shared_ptr<PostgresLink> link,
       copier_(std::move(binaryColumns)),
       batch_(std::move(firstBatch)),
       ownTransaction_(ownTransaction) {
-  link_->streaming = true;
+  Q_ASSERT(link_->Held());
   lastBatch_ = PQntuples(batch_.get()) < kFirstFetchRows;
 }
 
@@ -178,7 +178,7 @@ PgResult PostgresServerCursor::ReceiveBatch() {
     const QString message = PostgresResultMessage(result.get(), handle);
     result.reset();
     DrainResults(handle);
-    throw EDBEngineError(message);
+    RaisePostgresFailure(message, handle);
   }
   // The request's last batch: once its end is read, the next request can go out before these
   // rows are handed out.
@@ -233,12 +233,12 @@ QString PostgresServerCursor::End(bool failed) {
   QString failure;
   const char* command = ownTransaction_ ? (failed ? "ROLLBACK" : "COMMIT")
                                         : (failed ? nullptr : "CLOSE brodex_cursor");
-  if (command && PQstatus(handle) == CONNECTION_OK) {
+  if (command && !link_->Lost()) {
     PgResult ended(PQexec(handle, command));
     if (PQresultStatus(ended.get()) != PGRES_COMMAND_OK)
       failure = PostgresResultMessage(ended.get(), handle);
   }
-  link_->streaming = false;
+  link_->EndStream();
   link_.reset();
   return failure;
 }

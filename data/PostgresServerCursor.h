@@ -32,6 +32,8 @@ class PostgresServerCursor : public Cursor {
 
   // `ownTransaction`: the cursor's transaction is its own to end (Declare, or a transaction
   // opened for the text); otherwise the cursor lives in the user's transaction.
+  // REQUIRES: the link is held for this cursor (PostgresLink::BeginStream); the cursor frees
+  // it when it ends.
   PostgresServerCursor(std::shared_ptr<PostgresLink> link, QList<FieldDef> columns,
                        QVector<bool> binaryColumns, PgResult firstBatch, bool ownTransaction);
   ~PostgresServerCursor() override;

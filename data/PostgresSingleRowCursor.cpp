@@ -17,7 +17,7 @@ PostgresSingleRowCursor::PostgresSingleRowCursor(std::shared_ptr<PostgresLink> l
       copier_(std::move(binaryColumns)),
       pending_(std::move(first)),
       inTransaction_(inTransaction) {
-  link_->streaming = true;
+  Q_ASSERT(link_->Held());
   if (PQresultStatus(pending_.get()) == PGRES_TUPLES_OK) {
     pending_.reset();
     Finish();
@@ -47,10 +47,11 @@ bool PostgresSingleRowCursor::Fetch(RowStore& into, int maxRows) {
       return false;
     }
     // A failure mid-stream (a cancelled statement, a terminated backend, a lost server).
-    const QString message = PostgresResultMessage(row.get(), link_->Handle());
+    PGconn* handle = link_->Handle();
+    const QString message = PostgresResultMessage(row.get(), handle);
     row.reset();
     Finish();
-    throw EDBEngineError(message);
+    RaisePostgresFailure(message, handle);
   }
   return true;
 }
@@ -83,7 +84,7 @@ void PostgresSingleRowCursor::Close() {
 }
 
 void PostgresSingleRowCursor::Release() {
-  link_->streaming = false;
+  link_->EndStream();
   link_.reset();
 }
 

@@ -93,10 +93,12 @@ QByteArray PostgresStructureStream::SliceText(const char* sql, int slice) const 
 // Sends the slice's two queries without waiting for them. When they cannot be sent (a broken
 // link), Receive asks the ordinary way, which says why it fails.
 void PostgresStructureStream::Request(int slice) {
+  if (link_->State() != LinkState::Idle) return;  // broken meanwhile: Receive says why
   const QByteArray text =
       SliceText(kSliceFieldsSql, slice) + ";\n" + SliceText(kSliceIndexesSql, slice);
+  link_->BeginStream(false);
   requested_ = PQsendQuery(link_->Handle(), text.constData()) == 1;
-  link_->streaming = requested_;
+  if (!requested_) link_->EndStream();
 }
 
 void PostgresStructureStream::Receive() {
@@ -152,7 +154,7 @@ void PostgresStructureStream::Settle() {
   if (!requested_) return;
   DrainResults(link_->Handle());
   requested_ = false;
-  link_->streaming = false;
+  link_->EndStream();
 }
 
 }  // namespace data

@@ -18,7 +18,7 @@ namespace data {
 class PostgresStructureStream final : public StructureStream {
  public:
   // Reads which tables the names stand for and asks for the first slice. While a slice is on
-  // its way the link is kept from other work (marked as streaming).
+  // its way the link is kept from other work (held, see PostgresLink::BeginStream).
   // REQUIRES: no transaction is open on the link (the next slices are read after the caller
   // has gone on to other work, which must not find its transaction's link busy).
   PostgresStructureStream(std::shared_ptr<PostgresLink> link, const QStringList& tableNames);

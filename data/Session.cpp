@@ -7,6 +7,7 @@
 #include "data/AliasRegistry.h"
 #include "data/Exceptions.h"
 #include "data/LongWork.h"
+#include "data/ThreadRules.h"
 
 #include <QRegularExpression>
 
@@ -64,6 +65,7 @@ void Session::GetTableNames(const QString& alias, const QString& pattern, bool e
 }
 
 Connection& Session::OpenDatabase(const QString& alias) {
+  RequireEngineThread("Session::OpenDatabase");
   const QString key = alias.toLower();
   if (auto found = connections_.constFind(key); found != connections_.constEnd()) return **found;
   const Alias definition = Aliases().Find(alias);

@@ -1,6 +1,11 @@
 // The engine's default session: the alias registry and the open connections, one per alias.
 // A connection is kept while the program uses its alias, so the login prompt appears at most
 // once per alias and run.
+//
+// Thread rules: not thread-safe. Used by one thread at a time: the window thread, or the
+// worker while the window thread waits for its long work (a job opens the connection it
+// needs there). The members that never connect (ServedBy, TakeNotices, InTransaction) are the
+// window thread's, between pieces of long work. OpenDatabase checks its caller in debug builds.
 #pragma once
 
 #include "data/Driver.h"

@@ -1,6 +1,11 @@
 // Table structures read ahead for a walk over many tables in a known order (the report of every
 // table): the walk asks for each table in turn, and a driver may read the next tables while the
 // walker works on the ones it has.
+//
+// Thread rules: not thread-safe. Made and read on the thread that may use the engine (Find
+// reads from it unless Holds, so the window thread calls it as long work); Holds reads memory
+// only. A driver's stream holds one of its connection's links while a read is on its way, so
+// it is destroyed before that connection, on the thread that may use the engine.
 #pragma once
 
 #include "data/Driver.h"

@@ -6,6 +6,7 @@
 #include "data/Exceptions.h"
 #include "data/LongWork.h"
 #include "data/TDataSource.h"
+#include "data/ThreadRules.h"
 
 #include <algorithm>
 #include <malloc.h>
@@ -182,6 +183,7 @@ bool TDataSet::Fill(Cursor& cursor, int rows) {
 }
 
 void TDataSet::Publish() {
+  RequireWindowThread("TDataSet::Publish");
   const std::int64_t filled = filled_.load(std::memory_order_acquire);
   if (filled <= published_) return;
   const std::int64_t first = published_;

@@ -1,4 +1,5 @@
 // A statement run against an alias: Open for a result set, ExecSQL for anything else.
+// Thread rules: TDataSet's (the window thread's; engine work goes to the worker as long work).
 #pragma once
 
 #include "data/Driver.h"

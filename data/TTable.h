@@ -1,4 +1,6 @@
 // A table's structure: fields, the key of its default index, and its index definitions.
+// Thread rules: TDataSet's (the window thread's; catalogue reads go to the worker as long work,
+// and Prefetched is read there only within such work).
 #pragma once
 
 #include "data/Driver.h"

@@ -4,6 +4,8 @@
 // and a few times a second the work shows what it has finished so far (LongWork::Publish).
 #include "data/WorkRunner.h"
 
+#include "data/ThreadRules.h"
+
 #include <QEventLoop>
 #include <QTimer>
 #include <atomic>
@@ -64,6 +66,7 @@ WorkRunnerFunction ThreadedWorkRunner::AsFunction() {
 }
 
 void ThreadedWorkRunner::Run(LongWork& work, const std::function<void()>& job) {
+  RequireWindowThread("ThreadedWorkRunner::Run");
   QEventLoop loop;
   std::atomic<bool> done{false};
   std::exception_ptr failure;

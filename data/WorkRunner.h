@@ -57,6 +57,7 @@ class ThreadedWorkRunner {
   explicit ThreadedWorkRunner(WaitPresenter& presenter,
                               std::chrono::milliseconds delay = std::chrono::milliseconds(500));
   // Runs `job` on the worker and returns when it has ended; its failure is raised here.
+  // REQUIRES: the window thread (the presenter's calls run there); checked in debug builds.
   void Run(LongWork& work, const std::function<void()>& job);
   // The runner as SetWorkRunner takes it.
   WorkRunnerFunction AsFunction();

@@ -5,6 +5,11 @@
 // happens by itself after a few seconds without an answer). Closing, it gives the focus back to
 // the control that had it when it appeared (without a window manager nothing else would, and
 // the next key would go to whatever window lies under the pointer).
+//
+// Thread rules: a widget, so the window thread's only. The worker hands it nothing directly:
+// the runner calls Show, Refresh and Hide on the window thread, and the box reads the work's
+// thread-safe members (What, ElapsedSeconds, Rows) and presses Cancel, which LongWork makes
+// safe from any thread.
 #pragma once
 
 #include "data/WorkRunner.h"

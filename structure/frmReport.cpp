@@ -2,8 +2,9 @@
 // window, the fields of tblInfo and tblInfo's index definitions, in the order the report
 // layer asks for them. A table of an all-tables report that cannot be read (dropped by
 // another session since the list was read, a view over a table that is gone) costs only its
-// own page, which says why; any other failure ends the generation and comes out of the
-// preview call to the print button that started it.
+// own page, which says why; any other failure (Cancel in the wait box and a lost server among
+// them) ends the generation and comes out of the preview call to the print button that
+// started it.
 #include "structure/frmReport.h"
 
 #include "data/Exceptions.h"
@@ -114,12 +115,17 @@ void TfrmReport::qrMainNeedData(reporting::Report& Sender, bool& MoreData) {
 }
 
 // A failed open leaves tblInfo closed but named after the table, so the page header shows
-// the table whose structure is missing.
+// the table whose structure is missing. Cancel and a lost server are not the table's: they
+// end the report (the next tables would each be cancelled, or each connect again).
 void TfrmReport::OpenTableForReport() {
   tableUnreadable_ = false;
   unreadableMessage_.clear();
   try {
     frmTables->OpenSelectedTable(true);
+  } catch (const data::ECancelled&) {
+    throw;
+  } catch (const data::EConnectionLost&) {
+    throw;
   } catch (const data::EDatabaseError& failure) {
     tableUnreadable_ = true;
     unreadableMessage_ = failure.Message;
