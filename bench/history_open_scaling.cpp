@@ -4,8 +4,8 @@
 // hardly show (linear would be 100).
 #include "sqlite_support.h"
 
-#include "data/StatementHistory.h"
 #include "forms/HistoryDialog.h"
+#include "userfiles/StatementHistory.h"
 
 #include <QApplication>
 #include <QImage>

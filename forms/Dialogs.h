@@ -4,7 +4,7 @@
 // without a modal loop.
 #pragma once
 
-#include "data/StatementHistory.h"
+#include "userfiles/StatementHistory.h"
 
 #include <QList>
 #include <QString>

@@ -2,7 +2,7 @@
 // back newest first, a password statement is never stored, and two programs writing at once
 // lose nothing.
 #include "data/Exceptions.h"
-#include "data/StatementHistory.h"
+#include "userfiles/StatementHistory.h"
 
 #include <QFile>
 #include <QFileInfo>
