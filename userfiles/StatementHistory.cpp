@@ -5,7 +5,8 @@
 #include "userfiles/PasswordStatement.h"
 #include "userfiles/UserDataFolder.h"
 
-#include <sqlite3.h>
+#include "data/sqlite/SqliteHandle.h"
+
 #include <algorithm>
 #include <sys/stat.h>
 
@@ -50,167 +51,111 @@ StatementBox BoxFromName(QByteArrayView name) {
   return name == "update" ? StatementBox::Update : StatementBox::Result;
 }
 
-// One prepared statement, finalised with the object. Errors raise through `fail`.
-class Statement {
- public:
-  Statement(sqlite3* db, const char* sql) : db_(db) {
-    if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) Raise();
-  }
-  ~Statement() { sqlite3_finalize(stmt_); }
-  Statement(const Statement&) = delete;
-  Statement& operator=(const Statement&) = delete;
+// Binds an optional value; none leaves the parameter NULL.
+void BindOptional(SqliteStatement& statement, int index, const std::optional<QString>& text) {
+  if (text) statement.Bind(index, *text);
+}
+void BindOptional(SqliteStatement& statement, int index, std::optional<qint64> number) {
+  if (number) statement.BindInt64(index, *number);
+}
 
-  void Bind(int index, const QString& text) { Bind(index, text.toUtf8()); }
-  void Bind(int index, const QByteArray& bytes) {
-    sqlite3_bind_text(stmt_, index, bytes.constData(), static_cast<int>(bytes.size()),
-                      SQLITE_TRANSIENT);
-  }
-  void Bind(int index, const std::optional<QString>& text) {
-    if (text) Bind(index, *text);
-  }
-  void Bind(int index, std::optional<qint64> number) {
-    if (number) sqlite3_bind_int64(stmt_, index, *number);
-  }
-  void Bind(int index, qint64 number) { sqlite3_bind_int64(stmt_, index, number); }
-
-  // True for a row, false when done.
-  bool Step() {
-    const int rc = sqlite3_step(stmt_);
-    if (rc == SQLITE_ROW) return true;
-    if (rc != SQLITE_DONE) Raise();
-    return false;
-  }
-
-  bool IsNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
-  QByteArrayView Bytes(int column) const {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
-    return QByteArrayView(text, sqlite3_column_bytes(stmt_, column));
-  }
-  QString Text(int column) const { return QString::fromUtf8(Bytes(column)); }
-  std::optional<QString> OptionalText(int column) const {
-    if (IsNull(column)) return std::nullopt;
-    return Text(column);
-  }
-  std::optional<qint64> OptionalNumber(int column) const {
-    if (IsNull(column)) return std::nullopt;
-    return sqlite3_column_int64(stmt_, column);
-  }
-
- private:
-  [[noreturn]] void Raise() { throw EDBEngineError(QString::fromUtf8(sqlite3_errmsg(db_))); }
-
-  sqlite3* db_;
-  sqlite3_stmt* stmt_ = nullptr;
-};
-
-void Exec(sqlite3* db, const char* sql) {
-  if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
-    throw EDBEngineError(QString::fromUtf8(sqlite3_errmsg(db)));
+std::optional<QString> OptionalText(const SqliteStatement& statement, int column) {
+  if (statement.IsNull(column)) return std::nullopt;
+  return statement.Text(column);
+}
+std::optional<qint64> OptionalNumber(const SqliteStatement& statement, int column) {
+  if (statement.IsNull(column)) return std::nullopt;
+  return statement.Int64(column);
 }
 
 }  // namespace
 
 StatementHistory::StatementHistory(QString path) : path_(std::move(path)) {}
 
-StatementHistory::~StatementHistory() { sqlite3_close_v2(db_); }
+StatementHistory::~StatementHistory() = default;
 
 QString StatementHistory::DefaultPath() {
   return UserDataFolder() + QStringLiteral("/history.sqlite");
 }
 
-void StatementHistory::Fail() {
-  const QString message = db_ ? QString::fromUtf8(sqlite3_errmsg(db_))
-                              : QStringLiteral("Cannot open file %1").arg(path_);
-  sqlite3_close_v2(db_);
-  db_ = nullptr;
-  throw EDBEngineError(message);
-}
-
-sqlite3* StatementHistory::Open() {
+std::shared_ptr<SqliteDatabase> StatementHistory::Open() {
   if (db_) return db_;
-  const QByteArray file = FileNameToBytes(path_);
-  if (sqlite3_open_v2(file.constData(), &db_,
-                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
-                      nullptr) != SQLITE_OK) {
-    Fail();
-  }
+  // A failure leaves the history closed, so the next use tries again.
+  auto db = std::make_shared<SqliteDatabase>(path_, SqliteDatabase::Opening::ProgramFile);
   // The statements are the user's own: readable by the user alone (the WAL files SQLite
   // makes beside it take the database file's mode).
-  ::chmod(file.constData(), S_IRUSR | S_IWUSR);
-  sqlite3_busy_timeout(db_, kBusyTimeoutMs);
-  try {
-    Exec(db_, "PRAGMA journal_mode=WAL");
-    Exec(db_, kSchema);
-    AddLengthColumn();
-  } catch (const EDBEngineError&) {
-    Fail();
-  }
+  ::chmod(FileNameToBytes(path_).constData(), S_IRUSR | S_IWUSR);
+  db->SetBusyTimeout(kBusyTimeoutMs);
+  db->Exec("PRAGMA journal_mode=WAL");
+  db->Exec(kSchema);
+  AddLengthColumn(db);
+  db_ = std::move(db);
   return db_;
 }
 
 // A history made before statements were cut has no statement_length column; each of its
 // entries was stored whole. Two copies may add it at once: the second finds it there.
-void StatementHistory::AddLengthColumn() {
-  sqlite3_stmt* probe = nullptr;
-  const bool present = sqlite3_prepare_v2(db_, "SELECT statement_length FROM history", -1,
-                                          &probe, nullptr) == SQLITE_OK;
-  sqlite3_finalize(probe);
-  if (present) return;
-  if (sqlite3_exec(db_, "ALTER TABLE history ADD COLUMN statement_length INTEGER", nullptr,
-                   nullptr, nullptr) == SQLITE_OK)
+void StatementHistory::AddLengthColumn(const std::shared_ptr<SqliteDatabase>& db) {
+  try {
+    SqliteStatement probe(db, "SELECT statement_length FROM history");
     return;
-  const QString why = QString::fromUtf8(sqlite3_errmsg(db_));
-  if (!why.startsWith(QStringLiteral("duplicate column name"))) throw EDBEngineError(why);
+  } catch (const EDBEngineError&) {
+  }
+  try {
+    db->Exec("ALTER TABLE history ADD COLUMN statement_length INTEGER");
+  } catch (const EDBEngineError& error) {
+    if (!error.Message.startsWith(QStringLiteral("duplicate column name"))) throw;
+  }
 }
 
 bool StatementHistory::Add(const HistoryEntry& entry) {
   if (SetsPassword(entry.Statement)) return false;
-  Statement insert(Open(),
+  SqliteStatement insert(Open(),
                    "INSERT INTO history(box, alias, run_at, elapsed_ms, rows_changed, error,"
                    " statement, statement_length) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
   insert.Bind(1, QString::fromLatin1(BoxName(entry.Box)));
   insert.Bind(2, entry.Alias);
   insert.Bind(3, entry.RunAt.toUTC().toString(Qt::ISODateWithMs));
-  insert.Bind(4, entry.ElapsedMs);
-  insert.Bind(5, entry.RowsChanged);
-  insert.Bind(6, entry.Error);
+  BindOptional(insert, 4, entry.ElapsedMs);
+  BindOptional(insert, 5, entry.RowsChanged);
+  BindOptional(insert, 6, entry.Error);
   const QByteArray stored = Utf8Beginning(entry.Statement, kStoredBytes);
-  insert.Bind(7, stored);
+  insert.BindUtf8(7, stored);
   if (QString::fromUtf8(stored).size() < entry.Statement.size())
-    insert.Bind(8, qint64{entry.Statement.size()});
+    insert.BindInt64(8, entry.Statement.size());
   insert.Step();
   return true;
 }
 
 QList<HistoryEntry> StatementHistory::Recent(int limit) {
-  Statement select(Open(),
+  SqliteStatement select(Open(),
                    "SELECT box, alias, run_at, elapsed_ms, rows_changed, error, statement,"
                    " statement_length FROM history ORDER BY id DESC LIMIT ?");
-  select.Bind(1, qint64{limit});
+  select.BindInt64(1, limit);
   QList<HistoryEntry> entries;
   while (select.Step()) {
     HistoryEntry entry;
-    entry.Box = BoxFromName(select.Bytes(0));
+    entry.Box = BoxFromName(select.Utf8(0));
     entry.Alias = select.Text(1);
     entry.RunAt = QDateTime::fromString(select.Text(2), Qt::ISODateWithMs);
-    entry.ElapsedMs = select.OptionalNumber(3);
-    entry.RowsChanged = select.OptionalNumber(4);
-    entry.Error = select.OptionalText(5);
+    entry.ElapsedMs = OptionalNumber(select, 3);
+    entry.RowsChanged = OptionalNumber(select, 4);
+    entry.Error = OptionalText(select, 5);
     entry.Statement = select.Text(6);
-    entry.StatementLength = select.OptionalNumber(7);
+    entry.StatementLength = OptionalNumber(select, 7);
     entries.append(entry);
   }
   return entries;
 }
 
 QList<StoredStatement> StatementHistory::Statements(StatementBox box, int limit) {
-  Statement select(Open(),
+  SqliteStatement select(Open(),
                    "SELECT statement, statement_length FROM history WHERE box = ?"
                    " ORDER BY id DESC");
   select.Bind(1, QString::fromLatin1(BoxName(box)));
   QList<StoredStatement> statements;
   while (statements.size() < limit && select.Step()) {
-    StoredStatement statement{select.Text(0), select.OptionalNumber(1)};
+    StoredStatement statement{select.Text(0), OptionalNumber(select, 1)};
     if (statements.isEmpty() || statements.last() != statement)
       statements.append(std::move(statement));
   }

@@ -11,11 +11,12 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 
-struct sqlite3;
-
 namespace data {
+
+class SqliteDatabase;
 
 enum class StatementBox { Result, Update };
 
@@ -66,12 +67,11 @@ class StatementHistory {
   QList<StoredStatement> Statements(StatementBox box, int limit);
 
  private:
-  sqlite3* Open();
-  void AddLengthColumn();
-  [[noreturn]] void Fail();
+  std::shared_ptr<SqliteDatabase> Open();
+  static void AddLengthColumn(const std::shared_ptr<SqliteDatabase>& db);
 
   QString path_;
-  sqlite3* db_ = nullptr;  // opened on first use
+  std::shared_ptr<SqliteDatabase> db_;  // opened on first use
 };
 
 }  // namespace data

@@ -22,8 +22,9 @@ std::int64_t SteadyNanoseconds() {
 
 }  // namespace
 
-SqliteDatabase::SqliteDatabase(const QString& path) {
-  // No SQLITE_OPEN_CREATE: a wrong path must fail, never leave an empty database behind.
+SqliteDatabase::SqliteDatabase(const QString& path, Opening opening) {
+  // No SQLITE_OPEN_CREATE for a user's database: a wrong path must fail, never leave an empty
+  // database behind.
   // A file name is only ever a file name: Debian's library reads "file:" names as URIs even
   // without SQLITE_OPEN_URI, and "" or ":memory:" would open a throwaway database, so the
   // engine only ever sees an absolute path (made by AbsoluteFileName: QFileInfo would keep
@@ -34,8 +35,9 @@ SqliteDatabase::SqliteDatabase(const QString& path) {
   // while the window thread waits for it), so SQLite's per-call locking would be pure cost on
   // every column of every row.
   const QByteArray file = FileNameToBytes(AbsoluteFileName(path));
-  const int rc = sqlite3_open_v2(file.constData(), &db_,
-                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_EXRESCODE | SQLITE_OPEN_NOMUTEX, nullptr);
+  int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_EXRESCODE | SQLITE_OPEN_NOMUTEX;
+  if (opening == Opening::ProgramFile) flags |= SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW;
+  const int rc = sqlite3_open_v2(file.constData(), &db_, flags, nullptr);
   if (rc != SQLITE_OK) {
     const QString message = db_ ? QString::fromUtf8(sqlite3_errmsg(db_))
                                 : QString::fromUtf8(sqlite3_errstr(rc));
@@ -62,6 +64,12 @@ void SqliteDatabase::Fail() const {
   }
   throw EDBEngineError(QString::fromUtf8(sqlite3_errmsg(db_)));
 }
+
+void SqliteDatabase::Exec(const char* sql) {
+  if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) Fail();
+}
+
+void SqliteDatabase::SetBusyTimeout(int milliseconds) { sqlite3_busy_timeout(db_, milliseconds); }
 
 int SqliteDatabase::Progress(void* database) {
   auto* self = static_cast<SqliteDatabase*>(database);
@@ -136,6 +144,16 @@ void SqliteStatement::Bind(int index, const QString& text) {
     db_->Fail();
 }
 
+void SqliteStatement::BindUtf8(int index, QByteArrayView utf8) {
+  if (sqlite3_bind_text(stmt_, index, utf8.data(), static_cast<int>(utf8.size()),
+                        SQLITE_TRANSIENT) != SQLITE_OK)
+    db_->Fail();
+}
+
+void SqliteStatement::BindInt64(int index, qint64 number) {
+  if (sqlite3_bind_int64(stmt_, index, number) != SQLITE_OK) db_->Fail();
+}
+
 bool SqliteStatement::Step() {
   const int rc = sqlite3_step(stmt_);
   if (rc == SQLITE_ROW) return true;
@@ -149,5 +167,16 @@ QString SqliteStatement::Text(int column) const {
 }
 
 int SqliteStatement::Int(int column) const { return sqlite3_column_int(stmt_, column); }
+
+qint64 SqliteStatement::Int64(int column) const { return sqlite3_column_int64(stmt_, column); }
+
+bool SqliteStatement::IsNull(int column) const {
+  return sqlite3_column_type(stmt_, column) == SQLITE_NULL;
+}
+
+QByteArrayView SqliteStatement::Utf8(int column) const {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+  return QByteArrayView(text, sqlite3_column_bytes(stmt_, column));
+}
 
 }  // namespace data

@@ -6,6 +6,7 @@
 #include "data/LongWork.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <atomic>
 #include <cstdint>
@@ -18,9 +19,15 @@ namespace data {
 
 class SqliteDatabase {
  public:
-  // Opens an existing database file for reading and writing with the safe defaults.
+  enum class Opening {
+    UserDatabase,  // an alias's file: it must exist already
+    ProgramFile,   // a file the program keeps itself: made when missing, never reached
+                   // through a symbolic link
+  };
+
+  // Opens the database file for reading and writing with the safe defaults.
   // Raises EDBEngineError with the engine's message.
-  explicit SqliteDatabase(const QString& path);
+  explicit SqliteDatabase(const QString& path, Opening opening = Opening::UserDatabase);
   ~SqliteDatabase();
   SqliteDatabase(const SqliteDatabase&) = delete;
   SqliteDatabase& operator=(const SqliteDatabase&) = delete;
@@ -29,6 +36,11 @@ class SqliteDatabase {
   // Raises EDBEngineError with the engine's current message, or the time-out's own when the
   // statement time-out ended the statement.
   [[noreturn]] void Fail() const;
+
+  // Runs every statement of `sql`, rows unread. Raises EDBEngineError.
+  void Exec(const char* sql);
+  // How long a statement waits for another connection's lock before it fails.
+  void SetBusyTimeout(int milliseconds);
 
   // Seconds a statement of the user may run (0: no limit).
   void SetStatementTimeout(int seconds) { timeoutSeconds_ = seconds; }
@@ -80,10 +92,16 @@ class SqliteStatement {
   // text held nothing else); the next statement starts there.
   qsizetype Consumed() const { return consumed_; }
   void Bind(int index, const QString& text);
+  void BindUtf8(int index, QByteArrayView utf8);
+  void BindInt64(int index, qint64 number);
   // Steps once: true for a row, false when done. Raises EDBEngineError.
   bool Step();
   QString Text(int column) const;
   int Int(int column) const;
+  qint64 Int64(int column) const;
+  bool IsNull(int column) const;
+  // The column's text as stored, valid until the next Step.
+  QByteArrayView Utf8(int column) const;
   void Finalize();
   const SqliteDatabase& Database() const { return *db_; }
   SqliteDatabase& Database() { return *db_; }

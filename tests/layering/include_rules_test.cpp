@@ -42,7 +42,7 @@ const std::map<std::string, std::set<std::string>>& AllowedIncludes() {
       {"data/drivers", {"data/drivers", "data", "data/sqlite", "data/postgres"}},
       // The alias tool makes new SQLite files for the aliases it adds.
       {"data/tool", {"data/tool", "data", "data/sqlite"}},
-      {"userfiles", {"userfiles", "data", "sqlite3"}},
+      {"userfiles", {"userfiles", "data", "data/sqlite"}},
       {"reporting", {"reporting"}},
       {"hexdump", {"hexdump"}},
       {"forms", {"forms", "data", "userfiles", "reporting"}},
@@ -172,6 +172,7 @@ TEST(IncludeRules, JudgeEachIncludeByItsFolderAndTheIncludingLayer) {
       {"app", "data/postgres/PostgresLink.h", false},
       {"data", "userfiles/StatementHistory.h", false},  // the user's files sit above the data
       {"forms", "userfiles/StatementHistory.h", true},
+      {"userfiles", "data/sqlite/SqliteHandle.h", true},  // the history is a SQLite file
       {"userfiles", "forms/TForm.h", false},
       {"results", "hexdump/HexDump.h", true},
       {"results", "results/BlobTextView.h", true},
@@ -184,6 +185,7 @@ TEST(IncludeRules, JudgeEachIncludeByItsFolderAndTheIncludingLayer) {
       {"hexdump", "QWidget", true},                // system and library headers are free
       {"data", "sqlite3.h", false},                // engine headers: their drivers' alone
       {"data", "libpq-fe.h", false},
+      {"userfiles", "sqlite3.h", false},
       {"app", "libpq-fe.h", false},
       {"data/sqlite", "sqlite3.h", true},
       {"data/postgres", "libpq-fe.h", true},
