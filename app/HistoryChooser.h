@@ -5,7 +5,7 @@
 // loop.
 #pragma once
 
-#include "data/StatementHistory.h"
+#include "userfiles/StatementHistory.h"
 
 #include <QList>
 #include <optional>

@@ -4,8 +4,8 @@
 // through the list from the filter field.
 #pragma once
 
-#include "data/StatementHistory.h"
 #include "app/HistoryListModel.h"
+#include "userfiles/StatementHistory.h"
 
 #include <QDialog>
 #include <QList>

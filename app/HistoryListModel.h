@@ -4,7 +4,7 @@
 // column shows the first line of the statement, cut short, with "…" when more follows.
 #pragma once
 
-#include "data/StatementHistory.h"
+#include "userfiles/StatementHistory.h"
 
 #include <QAbstractTableModel>
 #include <QList>

@@ -5,8 +5,8 @@
 #include "app/StatementBoxText.h"
 #include "data/Exceptions.h"
 #include "data/FileLock.h"
-#include "data/PasswordStatement.h"
-#include "data/StatementBoxFile.h"
+#include "userfiles/PasswordStatement.h"
+#include "userfiles/StatementBoxFile.h"
 
 #include <QCoreApplication>
 #include <QFile>

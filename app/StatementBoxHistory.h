@@ -5,8 +5,8 @@
 // opened on first use.
 #pragma once
 
-#include "data/StatementHistory.h"
 #include "app/HistoryStepper.h"
+#include "userfiles/StatementHistory.h"
 
 #include <memory>
 

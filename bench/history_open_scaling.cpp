@@ -5,7 +5,7 @@
 #include "sqlite_support.h"
 
 #include "app/HistoryDialog.h"
-#include "data/StatementHistory.h"
+#include "userfiles/StatementHistory.h"
 
 #include <QApplication>
 #include <QImage>

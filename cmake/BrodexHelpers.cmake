@@ -1,12 +1,38 @@
-# brodex_library(NAME DIR): a static library from every .cpp/.h in the named folder (its
-# program entry main.cpp, if any, left out). Its link dependencies are the folders its layer
-# may use (tests/layering checks the includes against the same table).
+# brodex_library(NAME DIR [SEES_ENGINES]): a static library from every .cpp/.h in the named
+# folder (its program entry main.cpp, if any, left out; subfolders are libraries of their own).
+#
+# The folder's headers are published through an include root of the library's own in the build
+# tree (include/NAME/DIR/*.h, links to the sources) instead of the whole source root: a file
+# sees only the headers of the libraries it links, so a layer that includes a folder it does not
+# link fails to compile ("No such file or directory"). tests/layering checks the same table on
+# the sources. Unless SEES_ENGINES, the library also compiles with engine-headers/ first on its
+# include path, which stands in for sqlite3.h and libpq's headers with an #error: the system's
+# own copy of sqlite3.h lies in the default include path, where no include root can hide it.
 function(brodex_library name dir)
+  cmake_parse_arguments(ARG "SEES_ENGINES" "" "" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS
        ${CMAKE_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_SOURCE_DIR}/${dir}/*.h)
   list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
   add_library(${name} STATIC ${sources})
-  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  brodex_include_root(${name} ${dir})
+  if(NOT ARG_SEES_ENGINES)
+    target_include_directories(${name} BEFORE PRIVATE ${CMAKE_SOURCE_DIR}/cmake/engine-headers)
+  endif()
+endfunction()
+
+# brodex_include_root(TARGET DIR): publishes DIR's headers to TARGET and whatever links it,
+# as "DIR/Name.h". The root is made afresh at each configure, so a header moved away is gone
+# from it too.
+function(brodex_include_root target dir)
+  set(root ${CMAKE_BINARY_DIR}/include/${target})
+  file(REMOVE_RECURSE ${root})
+  file(MAKE_DIRECTORY ${root}/${dir})
+  file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.h)
+  foreach(header ${headers})
+    get_filename_component(file_name ${header} NAME)
+    file(CREATE_LINK ${header} ${root}/${dir}/${file_name} SYMBOLIC)
+  endforeach()
+  target_include_directories(${target} PUBLIC ${root})
 endfunction()
 
 # brodex_test_binary(NAME SOURCES files... [LINKS libs...] [FIXTURE name]): the one way a
@@ -46,7 +72,7 @@ endfunction()
 # its own).
 function(brodex_pg_test_binary name)
   brodex_test_binary(${name} SOURCES ${ARGN} ${CMAKE_SOURCE_DIR}/tests/pg/PgTestServer.cpp
-                     LINKS brodex_app brodex_test_dialogs brodex_test_sqlite SQLite::SQLite3 PostgreSQL::PostgreSQL
+                     LINKS brodex_app brodex_data_postgres brodex_test_dialogs brodex_test_sqlite SQLite::SQLite3 PostgreSQL::PostgreSQL
                      FIXTURE pg_server)
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}
                              ${CMAKE_SOURCE_DIR}/tests/pg)

@@ -1,9 +1,9 @@
 // Splitting a SQLite script into statements: SQLite prepares each one (nothing is run, so no
 // input can change the database or run for long), and the walk must end for every text, with
 // at most one statement per byte. Input: the script's bytes.
-// fuzz-links: brodex_data
+// fuzz-links: brodex_data brodex_data_sqlite
 #include "data/Exceptions.h"
-#include "data/SqliteScript.h"
+#include "data/sqlite/SqliteScript.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -4,8 +4,8 @@
 #include "data/AliasRegistry.h"
 #include "data/Exceptions.h"
 #include "data/FileName.h"
-#include "data/NewSqliteDatabase.h"
 #include "data/Session.h"
+#include "data/sqlite/NewSqliteDatabase.h"
 
 #include <QHash>
 #include <cstdio>

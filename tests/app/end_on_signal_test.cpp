@@ -7,9 +7,9 @@
 
 #include "app/EndOnSignal.h"
 #include "app/StatementBoxText.h"
-#include "data/StatementBoxFile.h"
 #include "forms/LoginDialog.h"
 #include "forms/WaitBox.h"
+#include "userfiles/StatementBoxFile.h"
 
 #include <QElapsedTimer>
 #include <QMessageBox>

@@ -9,7 +9,7 @@
 #include "app/SqlTextFile.h"
 #include "app/StatementBoxCapacity.h"
 #include "app/StatementBoxText.h"
-#include "data/StatementBoxFile.h"
+#include "userfiles/StatementBoxFile.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QClipboard>

@@ -6,9 +6,9 @@
 
 #include "app/KeptStatementBoxes.h"
 #include "app/StatementBoxText.h"
-#include "data/StatementBoxFile.h"
-#include "data/StatementHistory.h"
 #include "results/frmOutput.h"
+#include "userfiles/StatementBoxFile.h"
+#include "userfiles/StatementHistory.h"
 
 #include <QAction>
 #include <QElapsedTimer>

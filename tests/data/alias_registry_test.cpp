@@ -4,8 +4,8 @@
 #include "data/Exceptions.h"
 #include "data/SampleDatabase.h"
 #include "data/Session.h"
-#include "data/UserDataFolder.h"
 #include "support/MessageThrown.h"
+#include "userfiles/UserDataFolder.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 // Statements that set a password are found by their words: in the statement itself, and in
 // every string literal and $tag$ body read again as statement text, escapes decoded; never by
 // words in comments or quoted names. Such a text is kept with its literals masked.
-#include "data/PasswordStatement.h"
+#include "userfiles/PasswordStatement.h"
 
 #include <QString>
 #include <gtest/gtest.h>

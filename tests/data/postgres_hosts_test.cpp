@@ -1,7 +1,7 @@
 // The hosts of an alias as the engine tries them, one at a time: each with its own port, or
 // all with the one port.
 #include "data/AliasPorts.h"
-#include "data/PostgresHosts.h"
+#include "data/postgres/PostgresHosts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The PostgreSQL link's states without a server: every event in every state, the ones that
 // make no sense refused, and the refusal loud (an error naming both, the state kept).
 #include "data/Exceptions.h"
-#include "data/PostgresLinkState.h"
+#include "data/postgres/PostgresLinkState.h"
 
 #include <gtest/gtest.h>
 

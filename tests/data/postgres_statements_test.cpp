@@ -1,6 +1,6 @@
 // Splitting a PostgreSQL text into statements: semicolons inside strings, quoted names,
 // comments and the BEGIN ... END body of a routine do not end a statement.
-#include "data/PostgresStatements.h"
+#include "data/postgres/PostgresStatements.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "SqliteFixture.h"
 
 #include "data/Exceptions.h"
-#include "data/SqliteScript.h"
+#include "data/sqlite/SqliteScript.h"
 
 #include <sqlite3.h>
 

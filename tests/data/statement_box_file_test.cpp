@@ -1,7 +1,7 @@
 // The kept statement boxes' file: every text comes back exactly, a file that is not one of
 // ours is refused whole, and saving replaces the file only when the new one is complete.
 #include "data/Exceptions.h"
-#include "data/StatementBoxFile.h"
+#include "userfiles/StatementBoxFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,8 +2,9 @@
 // back newest first, a password statement is never stored, and two programs writing at once
 // lose nothing.
 #include "data/Exceptions.h"
-#include "data/StatementHistory.h"
+#include "userfiles/StatementHistory.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -173,6 +174,38 @@ TEST_F(StatementHistoryTest, AFolderThatCannotHoldItIsReported) {
   StatementHistory history(dir.filePath("missing/history.sqlite"));
   EXPECT_THROW(history.Add(Entry(StatementBox::Result, "SELECT 1")), data::EDBEngineError);
   EXPECT_THROW(history.Recent(1), data::EDBEngineError);
+}
+
+// The statements are the user's own: the file is readable by the user alone, and a link
+// planted where the history belongs is refused rather than followed to another file.
+TEST_F(StatementHistoryTest, TheFileIsTheUsersAloneAndNeverReachedThroughALink) {
+  {
+    StatementHistory history(Path());
+    ASSERT_TRUE(history.Add(Entry(StatementBox::Result, "SELECT 1")));
+  }
+  EXPECT_EQ(QFileInfo(Path()).permissions() & ~(QFile::ReadUser | QFile::WriteUser |
+                                                QFile::ReadOwner | QFile::WriteOwner),
+            QFile::Permissions())
+      << "the history is readable by others";
+
+  const QString elsewhere = dir.filePath("elsewhere.sqlite");
+  const QString linked = dir.filePath("linked.sqlite");
+  ASSERT_EQ(::symlink(QFile::encodeName(elsewhere).constData(),
+                      QFile::encodeName(linked).constData()),
+            0);
+  StatementHistory throughLink(linked);
+  EXPECT_THROW(throughLink.Add(Entry(StatementBox::Result, "SELECT 2")), data::EDBEngineError);
+  EXPECT_FALSE(QFileInfo::exists(elsewhere)) << "the link was followed";
+}
+
+// A history that could not be opened is tried again on its next use.
+TEST_F(StatementHistoryTest, AFailedOpenIsTriedAgain) {
+  const QString folder = dir.filePath("later");
+  StatementHistory history(folder + "/history.sqlite");
+  EXPECT_THROW(history.Add(Entry(StatementBox::Result, "SELECT 1")), data::EDBEngineError);
+  ASSERT_TRUE(QDir().mkdir(folder));
+  EXPECT_TRUE(history.Add(Entry(StatementBox::Result, "SELECT 2")));
+  EXPECT_EQ(Texts(history.Statements(StatementBox::Result, 5)), QStringList{"SELECT 2"});
 }
 
 // Two running copies of the program, each with its own connection, add entries at the same

@@ -1,8 +1,12 @@
 // The layers of the source tree: each folder includes headers only from the folders its layer
-// may use. The windows stand on the platform layers, forms/ on data/ (the grid) and reporting/
-// (the preview goes through the one dialog provider); data/, reporting/ and hexdump/ stand
-// alone; the results and structure windows do not include each other or start-up, which wires
-// them together. Test doubles (tests/support) reach only the screenshot tool.
+// may use. The windows stand on the platform layers, forms/ on data/ (the grid) and
+// reporting/ (the preview goes through the one dialog
+// provider); data/, reporting/ and hexdump/ stand alone; each engine's driver under data/
+// stands on the core only, and only it includes its engine's headers; the results and
+// structure windows do not include each other or start-up, which wires them together. Test
+// doubles (tests/support) reach no folder of the program. The build refuses most of these on
+// its own (each library sees only the headers of what it links); this reads the sources, so a
+// relative include is caught too.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,20 +22,34 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The engines' own headers, named as the folders "sqlite3" and "libpq" in the table.
+const std::map<std::string, std::string>& EngineHeaders() {
+  static const std::map<std::string, std::string> engines = {
+      {"sqlite3.h", "sqlite3"},      {"sqlite3ext.h", "sqlite3"},
+      {"libpq-fe.h", "libpq"},       {"libpq-events.h", "libpq"},
+      {"postgres_ext.h", "libpq"},
+  };
+  return engines;
+}
+
 // Folder (from the source root) -> the folders whose headers its files may include. A file
 // follows the longest folder that contains it.
 const std::map<std::string, std::set<std::string>>& AllowedIncludes() {
   static const std::map<std::string, std::set<std::string>> allowed = {
       {"data", {"data"}},
+      {"data/sqlite", {"data/sqlite", "data", "sqlite3"}},
+      {"data/postgres", {"data/postgres", "data", "libpq"}},
+      {"data/drivers", {"data/drivers", "data", "data/sqlite", "data/postgres"}},
+      // The alias tool makes new SQLite files for the aliases it adds.
+      {"data/tool", {"data/tool", "data", "data/sqlite"}},
+      {"userfiles", {"userfiles", "data", "data/sqlite"}},
       {"reporting", {"reporting"}},
       {"hexdump", {"hexdump"}},
       {"forms", {"forms", "data", "reporting"}},
       {"results", {"results", "forms", "data", "hexdump"}},
       {"structure", {"structure", "forms", "data", "reporting"}},
-      {"app", {"app", "results", "structure", "forms", "data", "reporting", "hexdump"}},
-      // The screenshot tool answers the windows' dialogs with the tests' recording dialogs.
-      {"app/screenshots",
-       {"app", "results", "structure", "forms", "data", "reporting", "hexdump", "support"}},
+      {"app", {"app", "results", "structure", "forms", "userfiles", "data", "reporting",
+               "hexdump"}},
   };
   return allowed;
 }
@@ -41,16 +59,27 @@ bool IsProjectFolder(const std::string& folder) {
   return folder == "support" || AllowedIncludes().count(folder) > 0;
 }
 
-// The project folder an include names, or "" for a header of the system or a library.
-// `fileFolder` is the including file's folder from the source root: a relative include
-// ("../app/x.h", "x.h") resolves against it.
+// The project folder an include names (the longest one holding it), "sqlite3" or "libpq" for
+// an engine's header, or "" for another header of the system or a library. `fileFolder` is the
+// including file's folder from the source root: a relative include ("../app/x.h", "x.h")
+// resolves against it.
 std::string IncludedFolder(const std::string& fileFolder, const std::string& header) {
+  if (const auto engine = EngineHeaders().find(header); engine != EngineHeaders().end())
+    return engine->second;
   fs::path path(header);
-  if (header.rfind("./", 0) == 0 || header.rfind("../", 0) == 0)
-    path = (fs::path(fileFolder) / header).lexically_normal();
   if (!path.has_parent_path()) return "";  // the folder's own header, or a system one
-  const std::string first = path.begin()->string();
-  return IsProjectFolder(first) ? first : "";
+  // A quoted include is looked for beside the including file first: "sqlite/x.h" in data/
+  // names data/sqlite/.
+  if (header.rfind("./", 0) == 0 || header.rfind("../", 0) == 0 ||
+      !IsProjectFolder(path.begin()->string()))
+    path = (fs::path(fileFolder) / header).lexically_normal();
+  std::string folder;
+  std::string longest;
+  for (const fs::path& part : path.parent_path()) {
+    folder += (folder.empty() ? "" : "/") + part.string();
+    if (IsProjectFolder(folder)) longest = folder;
+  }
+  return longest;
 }
 
 // The rule that governs a file in `fileFolder`: the longest table entry containing it.
@@ -131,7 +160,20 @@ TEST(IncludeRules, JudgeEachIncludeByItsFolderAndTheIncludingLayer) {
       {"forms", "../app/Startup.h", false},        // a relative path is no way round
       {"forms", "support/RecordingDialogs.h", false},  // test doubles stay out of the program
       {"app", "support/RecordingDialogs.h", false},
-      {"app/screenshots", "support/RecordingDialogs.h", true},
+      {"data", "data/sqlite/SqliteHandle.h", false},   // the core knows no engine's driver
+      {"data", "data/postgres/PostgresLink.h", false},
+      {"data", "sqlite/SqliteHandle.h", false},        // nor by a path of its own folder
+      {"data/sqlite", "data/postgres/PostgresTypes.h", false},  // drivers stand apart
+      {"data/postgres", "data/sqlite/SqliteHandle.h", false},
+      {"data/drivers", "data/sqlite/SqliteDriver.h", true},     // the registry knows both
+      {"data/drivers", "data/postgres/PostgresDriver.h", true},
+      {"data/sqlite", "data/TDataSet.h", true},
+      {"forms", "data/sqlite/SqliteHandle.h", false},  // nor does anything above the core
+      {"app", "data/postgres/PostgresLink.h", false},
+      {"data", "userfiles/StatementHistory.h", false},  // the user's files sit above the data
+      {"forms", "userfiles/StatementHistory.h", false},  // the history is the main window's own
+      {"userfiles", "data/sqlite/SqliteHandle.h", true},  // the history is a SQLite file
+      {"userfiles", "forms/TForm.h", false},
       {"results", "hexdump/HexDump.h", true},
       {"results", "results/BlobTextView.h", true},
       {"structure", "reporting/Report.h", true},
@@ -141,8 +183,13 @@ TEST(IncludeRules, JudgeEachIncludeByItsFolderAndTheIncludingLayer) {
       {"data/tool", "data/AliasRegistry.h", true},
       {"data/tool", "forms/TForm.h", false},       // a subfolder follows its folder
       {"hexdump", "QWidget", true},                // system and library headers are free
-      {"data", "sqlite3.h", true},
-      {"data", "libpq-fe.h", true},
+      {"data", "sqlite3.h", false},                // engine headers: their drivers' alone
+      {"data", "libpq-fe.h", false},
+      {"userfiles", "sqlite3.h", false},
+      {"app", "libpq-fe.h", false},
+      {"data/sqlite", "sqlite3.h", true},
+      {"data/postgres", "libpq-fe.h", true},
+      {"data/sqlite", "libpq-fe.h", false},
       {"results", "HexDump.h", true},              // a bare name is the folder's own
   };
   for (const Case& c : cases) {

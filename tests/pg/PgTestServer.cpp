@@ -2,7 +2,7 @@
 
 #include "support/ServerProcess.h"
 
-#include "data/PostgresDriver.h"
+#include "data/postgres/PostgresDriver.h"
 
 #include <QCoreApplication>
 #include <QFile>

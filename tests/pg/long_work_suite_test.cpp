@@ -15,7 +15,7 @@
 
 #include "data/AliasRegistry.h"
 #include "data/Exceptions.h"
-#include "data/PostgresCredentials.h"
+#include "data/postgres/PostgresCredentials.h"
 #include "data/Session.h"
 #include "data/TQuery.h"
 #include "data/TTable.h"

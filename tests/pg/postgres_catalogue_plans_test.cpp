@@ -5,8 +5,8 @@
 // that still reads a catalogue whole has no index path to it: the query itself is at fault.
 #include "EngineFixture.h"
 
-#include "data/PostgresCatalogue.h"
-#include "data/PostgresCatalogueSql.h"
+#include "data/postgres/PostgresCatalogue.h"
+#include "data/postgres/PostgresCatalogueSql.h"
 #include "data/RowStore.h"
 
 #include <QJsonArray>

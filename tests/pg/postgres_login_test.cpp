@@ -5,8 +5,8 @@
 #include "PgTestServer.h"
 
 #include "data/Exceptions.h"
-#include "data/PostgresCredentials.h"
-#include "data/PostgresDriver.h"
+#include "data/postgres/PostgresCredentials.h"
+#include "data/postgres/PostgresDriver.h"
 #include "data/RowStore.h"
 #include "support/MessageThrown.h"
 

@@ -6,8 +6,8 @@
 
 #include "data/AliasRegistry.h"
 #include "data/Exceptions.h"
-#include "data/PostgresCredentials.h"
-#include "data/PostgresDriver.h"
+#include "data/postgres/PostgresCredentials.h"
+#include "data/postgres/PostgresDriver.h"
 #include "data/RowStore.h"
 #include "data/Session.h"
 

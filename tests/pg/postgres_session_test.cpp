@@ -4,7 +4,7 @@
 #include "PgTestServer.h"
 
 #include "data/AliasRegistry.h"
-#include "data/PostgresCredentials.h"
+#include "data/postgres/PostgresCredentials.h"
 #include "data/Session.h"
 #include "data/TQuery.h"
 #include "data/TTable.h"

@@ -6,7 +6,7 @@
 #include "PgTestServer.h"
 
 #include "data/Exceptions.h"
-#include "data/PostgresConnection.h"
+#include "data/postgres/PostgresConnection.h"
 #include "data/RowStore.h"
 #include "support/MessageThrown.h"
 

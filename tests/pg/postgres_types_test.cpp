@@ -1,7 +1,7 @@
 // PostgreSQL's internal type names and modifiers onto field types. The traps are the names
 // SQLite's affinity rules would misread (interval and point contain "INT", arrays are named
 // after their element) and the modifiers that carry a length or a scale.
-#include "data/PostgresTypes.h"
+#include "data/postgres/PostgresTypes.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "PgTestServer.h"
 
 #include "data/LongWork.h"
-#include "data/PostgresCredentials.h"
+#include "data/postgres/PostgresCredentials.h"
 #include "forms/WaitBox.h"
 
 #include <QListWidget>

@@ -5,7 +5,7 @@
 #include "ClusterTest.h"
 
 #include "data/AliasRegistry.h"
-#include "data/PostgresDriver.h"
+#include "data/postgres/PostgresDriver.h"
 #include "data/Session.h"
 #include "data/TField.h"
 #include "data/TQuery.h"

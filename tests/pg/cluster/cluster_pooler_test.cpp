@@ -5,7 +5,7 @@
 // operation runs several times to meet different ones.
 #include "ClusterTest.h"
 
-#include "data/PostgresDriver.h"
+#include "data/postgres/PostgresDriver.h"
 
 #include <libpq-fe.h>
 

@@ -5,7 +5,7 @@
 #include "ClusterTest.h"
 
 #include "data/LongWork.h"
-#include "data/PostgresDriver.h"
+#include "data/postgres/PostgresDriver.h"
 #include "support/ScriptedWait.h"
 #include "support/SilentServer.h"
 

@@ -4,7 +4,7 @@
 // server's refusal.
 #include "ClusterTest.h"
 
-#include "data/PostgresDriver.h"
+#include "data/postgres/PostgresDriver.h"
 
 
 namespace {

@@ -5,8 +5,8 @@
 // never sees the user (its log, which records every authentication, does not name them).
 #include "ClusterTest.h"
 
-#include "data/PostgresCredentials.h"
-#include "data/PostgresDriver.h"
+#include "data/postgres/PostgresCredentials.h"
+#include "data/postgres/PostgresDriver.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -6,7 +6,7 @@
 #include "ClusterTest.h"
 #include "report_fixture.h"
 
-#include "data/PostgresDriver.h"
+#include "data/postgres/PostgresDriver.h"
 #include "results/frmOutput.h"
 
 #include <QLabel>
