@@ -9,15 +9,48 @@
 #include "support/ScriptedWait.h"
 
 #include <QThread>
+#include <libpq-fe.h>
 
 namespace {
+
+// Another client of the server, as a second program would be: a libpq session of its own,
+// outside the program's data layer, so what it does while the program's wait box shows is not
+// the program using an engine connection on the window thread.
+class OtherClient {
+ public:
+  explicit OtherClient(const data::Alias& alias) {
+    const QByteArray host = alias.Host.toUtf8(), port = QByteArray::number(alias.Port),
+                     user = pgtest::Server().user.toUtf8(),
+                     password = pgtest::Server().password.toUtf8(),
+                     dbname = alias.Database.toUtf8();
+    const char* keys[] = {"host", "port", "user", "password", "dbname", nullptr};
+    const char* values[] = {host.constData(), port.constData(), user.constData(),
+                            password.constData(), dbname.constData(), nullptr};
+    connection_ = PQconnectdbParams(keys, values, 0);
+  }
+  ~OtherClient() { PQfinish(connection_); }
+  OtherClient(const OtherClient&) = delete;
+  OtherClient& operator=(const OtherClient&) = delete;
+
+  bool Connected() const { return PQstatus(connection_) == CONNECTION_OK; }
+  void Execute(const char* sql) {
+    PGresult* result = PQexec(connection_, sql);
+    const ExecStatusType status = PQresultStatus(result);
+    EXPECT_TRUE(status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK)
+        << sql << ": " << PQerrorMessage(connection_);
+    PQclear(result);
+  }
+
+ private:
+  PGconn* connection_ = nullptr;
+};
 
 // Stands in for the user at the wait box of the table read that the lock holds up: `atShow`
 // runs when it shows (presses Cancel, or has the backend killed); the lock is let go once the
 // work has ended, so the tables window can read the table it shows again afterwards.
 class LockedReadBox : public data::WaitPresenter {
  public:
-  LockedReadBox(data::Connection& blocker, std::function<void(data::LongWork&)> atShow)
+  LockedReadBox(OtherClient& blocker, std::function<void(data::LongWork&)> atShow)
       : blocker_(blocker), atShow_(std::move(atShow)) {}
 
   void Show(data::LongWork& work) override {
@@ -33,7 +66,7 @@ class LockedReadBox : public data::WaitPresenter {
   QStringList shown;
 
  private:
-  data::Connection& blocker_;
+  OtherClient& blocker_;
   std::function<void(data::LongWork&)> atShow_;
   bool locked_ = true;
 };
@@ -44,7 +77,8 @@ class ReportStopsPostgres : public ReportFixture {
     ReportFixture::SetUp();
     if (!pgtest::ServerBinariesPresent()) GTEST_SKIP() << "no PostgreSQL server binaries";
     data::Alias alias = pgtest::FreshDatabase();
-    blocker = pgtest::Connect(alias);
+    blocker = std::make_unique<OtherClient>(alias);
+    ASSERT_TRUE(blocker->Connected());
     database = alias.Database;
     blockerOnly = pgtest::ClientBackendsOn(database);
     blocker->Execute(
@@ -80,7 +114,7 @@ class ReportStopsPostgres : public ReportFixture {
     return count;
   }
 
-  std::unique_ptr<data::Connection> blocker;
+  std::unique_ptr<OtherClient> blocker;
   QString database;
   int blockerOnly = -1;  // client backends with the blocker connected and nothing else
   QStringList tables;
