@@ -4,12 +4,11 @@
 
 #include "data/IdleGiveBack.h"
 #include "data/TQuery.h"
+#include "support/ResidentMemory.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <chrono>
-#include <cstdio>
-#include <unistd.h>
 
 namespace data {
 namespace {
@@ -26,14 +25,7 @@ WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 40000)
 INSERT INTO big SELECT i, printf('%01000d', i) FROM n;
 )sql";
 
-std::int64_t ResidentBytes() {
-  long long pages = 0, resident = 0;
-  if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
-    if (std::fscanf(statm, "%lld %lld", &pages, &resident) != 2) resident = 0;
-    std::fclose(statm);
-  }
-  return resident * sysconf(_SC_PAGESIZE);
-}
+using testsupport::ResidentBytes;
 
 void RunEventsFor(std::chrono::milliseconds time) {
   QElapsedTimer elapsed;

@@ -2,12 +2,12 @@
 // boundaries, for values larger than a block, after Reset; Reset keeps a big result's memory
 // for the next one, filled in place, and GiveBackKept returns it to the system.
 #include "data/RowStore.h"
+#include "support/ResidentMemory.h"
 
 #include <QByteArray>
 #include <gtest/gtest.h>
 #include <optional>
 #include <random>
-#include <unistd.h>
 #include <vector>
 
 namespace data {
@@ -94,15 +94,7 @@ TEST(RowStore, ResetForgetsRowsAndTheStoreFillsAgain) {
   ExpectSame(store, {model[0]});
 }
 
-// Resident memory of this process, from /proc/self/statm.
-std::int64_t ResidentBytes() {
-  long long pages = 0, resident = 0;
-  if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
-    if (std::fscanf(statm, "%lld %lld", &pages, &resident) != 2) resident = 0;
-    std::fclose(statm);
-  }
-  return resident * sysconf(_SC_PAGESIZE);
-}
+using testsupport::ResidentBytes;
 
 // AddressSanitizer's allocator holds freed memory in quarantine, so resident memory says
 // nothing there about what the store gave back.
