@@ -13,6 +13,7 @@
 #include "data/MappedBlock.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <stdexcept>
 #include <new>
@@ -92,23 +93,18 @@ class RowReader {
     end_ = at_ + length;
   }
 
-  // The value in `column`; false when the row ends first (a row never stored that way).
-  bool Find(int column, StoredValue* value) {
-    for (int c = 0; c < column; ++c) {
-      if (!Next(value)) return false;
-    }
-    return Next(value);
-  }
+  // Goes on reading from a place an earlier reader of the same row reached.
+  RowReader(const char* at, const char* end) : at_(at), end_(end) {}
 
-  // Reads the payload of an INTEGER; false when it runs past the row.
-  bool Integer(const StoredValue& value, std::int64_t* integer) const {
-    std::uint64_t coded = 0;
-    if (GetVarint(value.payload, end_, &coded) == nullptr) return false;
-    *integer = UnZigZag(coded);
+  // Passes over `count` values; false when the row ends first (a row never stored that way).
+  bool Skip(int count) {
+    StoredValue value;
+    for (int c = 0; c < count; ++c) {
+      if (!Next(&value)) return false;
+    }
     return true;
   }
 
- private:
   bool Next(StoredValue* value) {
     const char* payload = GetVarint(at_, end_, &value->header);
     if (payload == nullptr) return false;
@@ -129,6 +125,18 @@ class RowReader {
     return true;
   }
 
+  const char* At() const { return at_; }
+  const char* End() const { return end_; }
+
+  // Reads the payload of an INTEGER; false when it runs past the row.
+  bool Integer(const StoredValue& value, std::int64_t* integer) const {
+    std::uint64_t coded = 0;
+    if (GetVarint(value.payload, end_, &coded) == nullptr) return false;
+    *integer = UnZigZag(coded);
+    return true;
+  }
+
+ private:
   const char* at_;
   const char* end_;
 };
@@ -193,7 +201,30 @@ class RowIndex {
 
 }  // namespace
 
+// Names what a store holds, anew at each Reset: a reader's kept place (below) is only good
+// for the rows it was found in. Drawn from one counter, so no two stores, nor one store before
+// and after a Reset, ever share a name, even at the same address.
+std::uint64_t NewContentsId() {
+  static std::atomic<std::uint64_t> next{1};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+// Where this thread last read: the header of `column` in `row` of the contents named `id`.
+// Reading a row's cells left to right (a grid painting a row, a copy, a whole read) then
+// costs one value each instead of a walk from the row's start. Each thread keeps its own, so
+// reading still writes nothing that another thread reads.
+struct ReadPlace {
+  std::uint64_t contents = 0;
+  std::int64_t row = -1;
+  int column = 0;
+  const char* at = nullptr;
+  const char* end = nullptr;
+};
+thread_local ReadPlace lastRead;
+
 struct RowStore::Impl {
+  // Written by Reset while nobody reads; readers see it through the row count's acquire.
+  std::atomic<std::uint64_t> contents{NewContentsId()};
   int columns = 0;
   std::vector<MappedBlock> blocks;
   std::size_t current = 0;      // block being filled
@@ -254,6 +285,7 @@ RowStore::RowStore(int columnCount) : impl_(new Impl) { impl_->columns = columnC
 RowStore::~RowStore() { delete impl_; }
 
 void RowStore::Reset(int columnCount) {
+  impl_->contents.store(NewContentsId(), std::memory_order_relaxed);
   impl_->columns = columnCount;
   impl_->rows.Reset();
   if (!impl_->blocks.empty()) impl_->StartAt(0);
@@ -319,15 +351,42 @@ int RowStore::ColumnCount() const { return impl_->columns; }
 
 std::int64_t RowStore::RowCount() const { return impl_->rows.Count(); }
 
+namespace {
+
+// A reader at the header of `column` in `row`, from this thread's last place where it is in
+// the same row at or before the column; false when the row ends first.
+bool ReaderAt(std::uint64_t contents, const char* rowStart, std::int64_t row, int column,
+              RowReader* reader) {
+  ReadPlace& last = lastRead;
+  int from = 0;
+  if (last.contents == contents && last.row == row && last.column <= column) {
+    *reader = RowReader(last.at, last.end);
+    from = last.column;
+  } else {
+    *reader = RowReader(rowStart);
+  }
+  if (!reader->Skip(column - from)) return false;
+  last = {contents, row, column, reader->At(), reader->End()};
+  return true;
+}
+
+}  // namespace
+
 bool RowStore::IsNull(std::int64_t row, int column) const {
+  RowReader reader(nullptr, nullptr);
   StoredValue value;
-  return !RowReader(impl_->Row(row)).Find(column, &value) || value.header == kNullHeader;
+  return !ReaderAt(impl_->contents.load(std::memory_order_relaxed), impl_->Row(row), row, column,
+                   &reader) ||
+         !reader.Next(&value) || value.header == kNullHeader;
 }
 
 ValueText RowStore::Value(std::int64_t row, int column) const {
-  RowReader reader(impl_->Row(row));
+  RowReader reader(nullptr, nullptr);
   StoredValue value;
-  if (!reader.Find(column, &value)) return ValueText();
+  if (!ReaderAt(impl_->contents.load(std::memory_order_relaxed), impl_->Row(row), row, column,
+                &reader) ||
+      !reader.Next(&value))
+    return ValueText();
   switch (value.header) {
     case kNullHeader:
       return ValueText();

@@ -16,8 +16,9 @@
 // - Readers may call Value and IsNull for any row that was complete when the appender last
 //   told them so (a release store of the row count that they load with acquire, as TDataSet
 //   does), while the appender goes on appending: complete rows and the index slots that find
-//   them are never written again, and reading writes nothing, so any number of readers may
-//   read at once.
+//   them are never written again, and reading writes nothing another thread reads (each
+//   thread keeps its own last place in a row, so a row read left to right costs one value a
+//   cell), so any number of readers may read at once.
 #pragma once
 
 #include "data/ValueText.h"
