@@ -14,7 +14,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "hexdump/HexDumpTrace.h"
 
 namespace {
 
@@ -256,7 +255,6 @@ void THexDump::ApplyScroll(int delta) {
   const int width = viewport()->width();
   const int height = viewport()->height();
   const int dy = delta * rowHeight_;
-  if (trace_) trace_->Scrolls.push_back(dy);
   viewport()->scroll(0, dy);
   RepaintStrip(delta == 1 ? QRect(0, 0, width, rowHeight_)
                           : QRect(0, height - rowHeight_, width, rowHeight_));
@@ -271,12 +269,10 @@ void THexDump::RepaintSelectionStrips(int oldRow) {
 }
 
 void THexDump::RepaintAll() {
-  if (trace_) ++trace_->FullRepaints;
   viewport()->update();
 }
 
 void THexDump::RepaintStrip(const QRect& strip) {
-  if (trace_) trace_->Strips.push_back(strip);
   viewport()->update(strip);
 }
 
@@ -318,7 +314,6 @@ const std::uint8_t* THexDump::RowBytes(int row) const {
 
 void THexDump::paintEvent(QPaintEvent*) {
   QPainter painter(viewport());
-  if (trace_) ++trace_->Paints;
   painter.setFont(font());
   const QColor background = Color();
   painter.setBackground(background);
@@ -338,7 +333,6 @@ void THexDump::paintEvent(QPaintEvent*) {
 }
 
 void THexDump::PaintRow(QPainter& painter, const THexColumns& columns, int row, int top) {
-  if (trace_) ++trace_->FormattedRows;
   if (showAddress_) PaintAddress(painter, columns, row, top);
   const int byteCount = layout_.BytesInRow(row, dataLength_);
   PaintHexPairs(painter, columns, row, top, byteCount);

@@ -21,7 +21,6 @@
 #include "hexdump/HexViewState.h"
 
 class QPainter;
-struct THexDumpTrace;
 
 class THexDump : public QAbstractScrollArea {
   Q_OBJECT
@@ -73,9 +72,6 @@ class THexDump : public QAbstractScrollArea {
 
   // The rows in view as text, for assistive technology (HexDumpAccessible.cpp).
   friend QString HexViewText(const THexDump& view);
-
-  // Test seam: records what the control formats, scrolls and repaints; nullptr to stop.
-  void SetTrace(THexDumpTrace* trace) { trace_ = trace; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -135,7 +131,6 @@ class THexDump : public QAbstractScrollArea {
   QString glyphs_;               // the few characters of one text output, reused
   int ascent_ = 0;               // baseline below the top of a row
   bool updatingRange_ = false;   // the bar's own clamping is not a user's scroll
-  THexDumpTrace* trace_ = nullptr;
 };
 
 // Creates the hex view of a tab sheet: owned and parented by the sheet, filling it, in a

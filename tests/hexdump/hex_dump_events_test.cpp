@@ -37,30 +37,46 @@ class HexDumpEvents : public HexDumpFixture {
     ASSERT_EQ(hex->RowCount(), 100);
   }
 
+  // What Qt repainted since paints->Restart(), judged against the path: the selection's
+  // one-pixel marks may be repainted on any path.
   void ExpectPath(Path expected) {
     const int rh = hex->RowHeight();
     SCOPED_TRACE(std::string("expected path: ") + Name(expected));
+    paints->Settle();
+    const QRect view(0, 0, ClientWidth(), ClientHeight());
+    QRegion painted;
+    bool whole = false;  // some paint covered the whole view
+    for (const QRegion& region : paints->Regions()) {
+      painted += region;
+      whole = whole || (QRegion(view) - region).isEmpty();
+    }
     switch (expected) {
       case Path::None:
-        EXPECT_TRUE(trace.Scrolls.empty());
-        EXPECT_EQ(trace.FullRepaints, 0);
+        for (const QRect& r : painted) EXPECT_EQ(r.width(), 1) << "painted " << Text(r);
         break;
       case Path::Full:
-        EXPECT_TRUE(trace.Scrolls.empty());
-        EXPECT_GE(trace.FullRepaints, 1);
+        EXPECT_TRUE(whole);
         break;
       case Path::OneRowUp:
       case Path::OneRowDown: {
-        // The image moves by one row and only the uncovered strip is asked for.
+        // The image moves by one row and only the uncovered strip is painted.
         const bool up = expected == Path::OneRowUp;
-        EXPECT_EQ(trace.Scrolls, std::vector<int>{up ? -rh : rh});
-        EXPECT_EQ(trace.FullRepaints, 0);
         const QRect strip(0, up ? ClientHeight() - rh : 0, ClientWidth(), rh);
-        EXPECT_NE(std::find(trace.Strips.begin(), trace.Strips.end(), strip), trace.Strips.end());
-        for (const QRect& r : trace.Strips) EXPECT_TRUE(r == strip || r.width() == 1);
+        EXPECT_FALSE(whole);
+        EXPECT_TRUE((QRegion(strip) - painted).isEmpty()) << "the uncovered strip is painted";
+        for (const QRect& r : painted)
+          EXPECT_TRUE(strip.contains(r) || r.width() == 1) << "painted " << Text(r);
+        // What stands on the screen, moved rows and painted strip, is what a paint of the
+        // whole view draws now.
+        EXPECT_EQ(OnScreen(), Repainted());
         break;
       }
     }
+  }
+
+  static std::string Text(const QRect& r) {
+    return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) +
+           "x" + std::to_string(r.height());
   }
 };
 
@@ -97,7 +113,7 @@ TEST_F(HexDumpEvents, KeysMoveTheSelectionAndDragTheView) {
     SCOPED_TRACE(c.name);
     QTest::keyClick(hex, Qt::Key_Home);
     for (K key : c.before) QTest::keyClick(hex, key);
-    trace.Clear();
+    paints->Restart();
     QTest::keyClick(hex, c.key);
     EXPECT_EQ(hex->SelectedRow(), c.selected);
     EXPECT_EQ(hex->FirstVisibleRow(), c.first);
@@ -135,7 +151,7 @@ TEST_F(HexDumpEvents, ScrollBarMovesTheViewButNotTheSelection) {
     SCOPED_TRACE(c.name);
     bar->setValue(c.start);
     ASSERT_EQ(hex->FirstVisibleRow(), c.start);
-    trace.Clear();
+    paints->Restart();
     if (c.action)
       bar->triggerAction(*c.action);
     else
@@ -181,7 +197,7 @@ TEST_F(HexDumpEvents, LeftClickSelectsTheRowUnderThePointer) {
     ShowBlock(c.length);
     QTest::keyClick(hex, Qt::Key_Home);
     hex->verticalScrollBar()->setValue(c.scrolledTo);
-    trace.Clear();
+    paints->Restart();
     QTest::mouseClick(hex->viewport(), Qt::LeftButton, {}, QPoint(40, c.y * hex->RowHeight() + 1));
     EXPECT_EQ(hex->SelectedRow(), c.selected);
     EXPECT_EQ(hex->FirstVisibleRow(), c.first);
@@ -263,15 +279,11 @@ TEST_F(HexDumpEvents, AWiderLayoutLeavesTheViewEmptyUntilSomethingMovesIt) {
     SetClientSize(ClientWidthFor(16), ClientHeight());
     ASSERT_EQ(hex->RowCount(), 100);
     EXPECT_EQ(hex->FirstVisibleRow(), 189);
-    trace.Clear();
-    hex->viewport()->grab();
-    EXPECT_EQ(trace.FormattedRows, 0) << "rows past the block are drawn empty";
+    EXPECT_TRUE(RowsDrawn().empty()) << "rows past the block are drawn empty";
 
     way.move(hex);
     EXPECT_LT(hex->FirstVisibleRow(), hex->RowCount());
-    trace.Clear();
-    hex->viewport()->grab();
-    EXPECT_GE(trace.FormattedRows, 1);
+    EXPECT_FALSE(RowsDrawn().empty());
   }
 }
 
@@ -303,9 +315,7 @@ TEST_F(HexDumpEvents, NewDataShowsFromTheFirstRowWhenTheViewLiesPastItsEnd) {
     EXPECT_EQ(hex->FirstVisibleRow(), c.firstAfter);
     EXPECT_EQ(hex->SelectedRow(), c.selectedAfter);
     EXPECT_EQ(hex->verticalScrollBar()->value(), c.firstAfter);
-    trace.Clear();
-    hex->viewport()->grab();
-    EXPECT_GE(trace.FormattedRows, 1) << "the view shows the new bytes";
+    EXPECT_FALSE(RowsDrawn().empty()) << "the view shows the new bytes";
   }
 }
 

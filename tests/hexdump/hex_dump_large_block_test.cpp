@@ -18,7 +18,7 @@ TEST_F(HexDumpLargeBlock, KeysReachBothEndsAndPaintsStayInView) {
     const char* name;
     Qt::Key key;
     int selected, first;
-    int rowsFormatted;  // at the end the last view row lies past the block and is drawn empty
+    int rowsFormatted;  // rows drawn; at the end the last view row lies past the block, empty
   } steps[] = {
       {"End", Qt::Key_End, kRows - 1, kRows - 11, 11},
       {"Up", Qt::Key_Up, kRows - 2, kRows - 11, 11},
@@ -31,10 +31,10 @@ TEST_F(HexDumpLargeBlock, KeysReachBothEndsAndPaintsStayInView) {
     QTest::keyClick(hex, step.key);
     EXPECT_EQ(hex->SelectedRow(), step.selected);
     EXPECT_EQ(hex->FirstVisibleRow(), step.first);
-    trace.Clear();
-    hex->viewport()->grab();
-    EXPECT_EQ(trace.Paints, 1);
-    EXPECT_EQ(trace.FormattedRows, step.rowsFormatted);
+    const std::set<int> rows = RowsDrawn();
+    EXPECT_EQ(paints->Regions().size(), 1u);
+    EXPECT_EQ(rows.size(), static_cast<std::size_t>(step.rowsFormatted));
+    EXPECT_TRUE(!rows.empty() && *rows.begin() >= 0 && *rows.rbegin() < hex->RowsInView());
   }
 }
 

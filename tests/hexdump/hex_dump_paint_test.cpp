@@ -193,10 +193,10 @@ TEST_F(HexDumpPaint, AfterAScrollTheShortRowAndEmptyRowsMoveUp) {
 TEST_F(HexDumpPaint, EachPaintFormatsOnlyTheRowsInView) {
   ShowLetters(4000);
   SetTwelveRowsOfSixteen();
-  trace.Clear();
-  Grab();
-  EXPECT_EQ(trace.Paints, 1);
-  EXPECT_EQ(trace.FormattedRows, 12);
+  std::set<int> inView;
+  for (int row = 0; row < 12; ++row) inView.insert(row);
+  EXPECT_EQ(RowsDrawn(), inView);
+  EXPECT_EQ(paints->Regions().size(), 1u);
 }
 
 }  // namespace

@@ -45,9 +45,7 @@ TEST_F(HexViewCreation, ANegativeLengthShowsNothing) {
   hex->SetDataLength(-100);
   EXPECT_EQ(hex->DataLength(), 0);
   EXPECT_EQ(hex->RowCount(), 0);
-  trace.Clear();
-  hex->viewport()->grab();
-  EXPECT_EQ(trace.FormattedRows, 0);
+  EXPECT_TRUE(RowsDrawn().empty());
 }
 
 }  // namespace
