@@ -3,6 +3,7 @@
 #include "app/CommandLine.h"
 #include "app/EndOnSignal.h"
 #include "app/Startup.h"
+#include "data/drivers/RegisterDrivers.h"
 #include "forms/Application.h"
 #include "forms/Fonts.h"
 #include "forms/ProgramIcon.h"
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
     return kFailure;
   }
 
+  data::RegisterDrivers();
   forms::TQApplication app(argc, argv);
   EndProgramOnSignals();
   forms::InstallFontSubstitutes();

@@ -9,6 +9,7 @@
 #include "forms/TDBGrid.h"
 #include "results/frmOutput.h"
 #include "support/RecordingDialogs.h"
+#include "data/drivers/RegisterDrivers.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -66,6 +67,7 @@ double StepOnto(int row, int times, QImage& image) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  data::RegisterDrivers();
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   sqlitebench::Database database(10);

@@ -8,6 +8,7 @@
 #include "data/Exceptions.h"
 #include "data/TQuery.h"
 #include "data/WorkRunner.h"
+#include "data/drivers/RegisterDrivers.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -71,6 +72,7 @@ void BenchSqlite(const QTemporaryDir& dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  data::RegisterDrivers();
   QCoreApplication application(argc, argv);
   QTemporaryDir dir;
   BenchSqlite(dir);

@@ -8,6 +8,7 @@
 #include "app/frmMain.h"
 #include "support/RecordingDialogs.h"
 #include "support/SilentServer.h"
+#include "data/drivers/RegisterDrivers.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -41,6 +42,7 @@ bool Connected() { return frmMain->btnConnect->text() == "&Disconnect from datab
 }  // namespace
 
 int main(int argc, char** argv) {
+  data::RegisterDrivers();
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   testsupport::SilentServer silent;

@@ -5,6 +5,7 @@
 #include "results_window.h"
 
 #include "support/RecordingDialogs.h"
+#include "data/drivers/RegisterDrivers.h"
 
 #include <chrono>
 
@@ -22,6 +23,7 @@ double SecondsOf(const std::function<void()>& work) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  data::RegisterDrivers();
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   sqlitebench::Database database(kRows);

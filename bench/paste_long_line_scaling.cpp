@@ -6,6 +6,7 @@
 #include "app/StatementBoxText.h"
 #include "app/frmMain.h"
 #include "support/RecordingDialogs.h"
+#include "data/drivers/RegisterDrivers.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -52,6 +53,7 @@ double Paste(QPlainTextEdit* box, qsizetype length) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  data::RegisterDrivers();
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   forms::RecordingDialogs dialogs;  // a refusal is recorded and reported below, never shown

@@ -3,10 +3,12 @@
 #include "pg_support.h"
 
 #include "data/TQuery.h"
+#include "data/drivers/RegisterDrivers.h"
 
 #include <QCoreApplication>
 
 int main(int argc, char** argv) {
+  data::RegisterDrivers();
   QCoreApplication app(argc, argv);
   pgbench::Server server;
   server.UseAlias();

@@ -3,6 +3,7 @@
 #include "pg_support.h"
 
 #include "query_read.h"
+#include "data/drivers/RegisterDrivers.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
@@ -30,6 +31,7 @@ std::int64_t ReadRaw(PGconn* connection) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  data::RegisterDrivers();
   QCoreApplication app(argc, argv);
   pgbench::Server server;
   server.UseAlias();

@@ -4,6 +4,7 @@
 #include "pg_support.h"
 
 #include "query_read.h"
+#include "data/drivers/RegisterDrivers.h"
 
 #include <QCoreApplication>
 
@@ -38,6 +39,7 @@ class Cluster : public pgbench::ScriptServer {
 }  // namespace
 
 int main(int argc, char** argv) {
+  data::RegisterDrivers();
   QCoreApplication app(argc, argv);
   Cluster cluster;
   cluster.UseAliases();

@@ -3,6 +3,7 @@
 #include "pg_support.h"
 
 #include "data/TQuery.h"
+#include "data/drivers/RegisterDrivers.h"
 
 #include <QCoreApplication>
 
@@ -16,6 +17,7 @@ void SelectFrom(data::TQuery& query, const char* table) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  data::RegisterDrivers();
   QCoreApplication app(argc, argv);
   pgbench::Server server;
   server.UseAlias();

@@ -6,6 +6,7 @@
 #include "pg_support.h"
 
 #include "data/TTable.h"
+#include "data/drivers/RegisterDrivers.h"
 
 #include <QCoreApplication>
 
@@ -74,6 +75,7 @@ void OpenProbe(const char* alias) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  data::RegisterDrivers();
   QCoreApplication app(argc, argv);
   TwoDatabases server;
   if (!server.Prepare() || !GenerateSmall(server)) return 1;

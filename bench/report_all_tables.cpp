@@ -22,6 +22,7 @@
 #include "reporting/PageRenderer.h"
 #include "structure/frmReport.h"
 #include "structure/frmTables.h"
+#include "data/drivers/RegisterDrivers.h"
 
 namespace {
 
@@ -85,6 +86,7 @@ std::size_t ReadStructures(const QStringList& tables) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  data::RegisterDrivers();
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   QTemporaryDir dir;

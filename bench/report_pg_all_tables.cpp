@@ -13,6 +13,7 @@
 #include "app/frmMain.h"
 #include "structure/frmReport.h"
 #include "structure/frmTables.h"
+#include "data/drivers/RegisterDrivers.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -55,6 +56,7 @@ std::size_t BulkRead(PGconn* raw) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  data::RegisterDrivers();
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   pgbench::Server server;

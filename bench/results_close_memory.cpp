@@ -6,6 +6,7 @@
 
 #include "data/IdleGiveBack.h"
 #include "support/RecordingDialogs.h"
+#include "data/drivers/RegisterDrivers.h"
 
 #include <QElapsedTimer>
 
@@ -24,6 +25,7 @@ void StayIdle() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  data::RegisterDrivers();
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   data::IdleGiveBack::SetDelay(kIdleMoment);

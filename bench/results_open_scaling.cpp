@@ -8,6 +8,7 @@
 #include "forms/TDBGrid.h"
 #include "results/frmOutput.h"
 #include "support/RecordingDialogs.h"
+#include "data/drivers/RegisterDrivers.h"
 
 #include <QApplication>
 #include <QImage>
@@ -32,6 +33,7 @@ void PressAndPaint(const char* sql, int times, QImage& image) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  data::RegisterDrivers();
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   sqlitebench::Database database;

@@ -4,10 +4,12 @@
 #include "sqlite_support.h"
 
 #include "query_read.h"
+#include "data/drivers/RegisterDrivers.h"
 
 #include <QCoreApplication>
 
 int main(int argc, char** argv) {
+  data::RegisterDrivers();
   QCoreApplication app(argc, argv);
   sqlitebench::Database database;
   data::TQuery query;

@@ -3,6 +3,7 @@
 #include "sqlite_support.h"
 
 #include "query_read.h"
+#include "data/drivers/RegisterDrivers.h"
 
 #include <QCoreApplication>
 #include <QSqlDatabase>
@@ -24,6 +25,7 @@ long long ReadThroughQt(QSqlDatabase& db) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  data::RegisterDrivers();
   QCoreApplication app(argc, argv);
   sqlitebench::Database database;
   QSqlDatabase qt = QSqlDatabase::addDatabase("QSQLITE", "anchor");

@@ -3,10 +3,12 @@
 #include "sqlite_support.h"
 
 #include "data/TQuery.h"
+#include "data/drivers/RegisterDrivers.h"
 
 #include <QCoreApplication>
 
 int main(int argc, char** argv) {
+  data::RegisterDrivers();
   QCoreApplication app(argc, argv);
   sqlitebench::Database database;
   const long long valueBytes = sqlitebench::ReadRaw(database.Path(), sqlitebench::kSelectAll);

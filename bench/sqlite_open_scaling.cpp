@@ -3,6 +3,7 @@
 #include "sqlite_support.h"
 
 #include "data/TQuery.h"
+#include "data/drivers/RegisterDrivers.h"
 
 #include <QCoreApplication>
 
@@ -20,6 +21,7 @@ void OpenAndClose(data::TQuery& query, const char* sql, int times) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  data::RegisterDrivers();
   QCoreApplication app(argc, argv);
   sqlitebench::Database database;
   data::TQuery query;

@@ -5,6 +5,7 @@
 #include "sqlite_support.h"
 
 #include "data/TQuery.h"
+#include "data/drivers/RegisterDrivers.h"
 
 #include <QCoreApplication>
 
@@ -28,6 +29,7 @@ void Run(data::TQuery& query, const QString& script, int times) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  data::RegisterDrivers();
   QCoreApplication app(argc, argv);
   sqlitebench::Database database(1000);
   data::TQuery query;

@@ -6,6 +6,7 @@
 #include "sqlite_support.h"
 
 #include "query_read.h"
+#include "data/drivers/RegisterDrivers.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -38,6 +39,7 @@ int MeasureOnePair(const QString& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  data::RegisterDrivers();
   QCoreApplication app(argc, argv);
   if (argc > 2 && QByteArray(argv[1]) == "--one-pair")
     return MeasureOnePair(QString::fromLocal8Bit(argv[2]));

@@ -35,13 +35,19 @@ function(brodex_include_root target dir)
   target_include_directories(${target} PUBLIC ${root})
 endfunction()
 
-# brodex_test_binary(NAME SOURCES files... [LINKS libs...] [FIXTURE name]): the one way a
-# test binary is made: the sources with the shared test main (QApplication, offscreen by
+# brodex_test_binary(NAME SOURCES files... [LINKS libs...] [FIXTURE name] [DRIVERS]): the one
+# way a test binary is made: the sources with the shared test main (QApplication, offscreen by
 # default), each test discovered for ctest; with FIXTURE, ctest runs them between that
-# fixture's set-up and clean-up (the throwaway servers).
+# fixture's set-up and clean-up (the throwaway servers); with DRIVERS, its main registers the
+# engines' drivers first, as the program's main does (a binary that connects needs them).
 function(brodex_test_binary name)
-  cmake_parse_arguments(ARG "" "FIXTURE" "SOURCES;LINKS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
+  cmake_parse_arguments(ARG "DRIVERS" "FIXTURE" "SOURCES;LINKS" ${ARGN})
+  set(main_source ${CMAKE_SOURCE_DIR}/tests/support/main/test_main.cpp)
+  if(ARG_DRIVERS)
+    set(main_source ${CMAKE_SOURCE_DIR}/tests/support/main/test_main_drivers.cpp)
+    list(APPEND ARG_LINKS brodex_data_drivers)
+  endif()
+  add_executable(${name} ${ARG_SOURCES} ${main_source})
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} brodex_test_support GTest::gtest
                         GTest::gmock)
   set(properties ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
@@ -51,20 +57,23 @@ function(brodex_test_binary name)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
 endfunction()
 
-# brodex_test_folder(NAME LIBS... [FIXTURE name]): a test binary of every .cpp/.h in the
-# current folder, linked with LIBS.
+# brodex_test_folder(NAME LIBS... [FIXTURE name] [DRIVERS]): a test binary of every .cpp/.h in
+# the current folder, linked with LIBS.
 function(brodex_test_folder name)
-  cmake_parse_arguments(ARG "" "FIXTURE" "" ${ARGN})
+  cmake_parse_arguments(ARG "DRIVERS" "FIXTURE" "" ${ARGN})
   file(GLOB test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp
        ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   if(NOT test_sources)
     return()
   endif()
-  set(fixture)
+  set(options)
   if(ARG_FIXTURE)
-    set(fixture FIXTURE ${ARG_FIXTURE})
+    list(APPEND options FIXTURE ${ARG_FIXTURE})
   endif()
-  brodex_test_binary(${name} SOURCES ${test_sources} LINKS ${ARG_UNPARSED_ARGUMENTS} ${fixture})
+  if(ARG_DRIVERS)
+    list(APPEND options DRIVERS)
+  endif()
+  brodex_test_binary(${name} SOURCES ${test_sources} LINKS ${ARG_UNPARSED_ARGUMENTS} ${options})
 endfunction()
 
 # brodex_pg_test_binary(NAME SOURCES...): a test binary of the windows that runs against the
@@ -73,7 +82,7 @@ endfunction()
 function(brodex_pg_test_binary name)
   brodex_test_binary(${name} SOURCES ${ARGN} ${CMAKE_SOURCE_DIR}/tests/pg/PgTestServer.cpp
                      LINKS brodex_app brodex_data_postgres brodex_test_dialogs brodex_test_sqlite SQLite::SQLite3 PostgreSQL::PostgreSQL
-                     FIXTURE pg_server)
+                     FIXTURE pg_server DRIVERS)
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}
                              ${CMAKE_SOURCE_DIR}/tests/pg)
   target_compile_definitions(${name} PRIVATE

@@ -111,8 +111,9 @@ class Connection {
   virtual QString ServedBy() const { return QString(); }
 };
 
-// Opens a connection for the alias, with the driver its Driver entry names.
-// Raises EDBEngineError (engine's message) or EDatabaseError ("Login cancelled").
+// Opens a connection for the alias, with the driver its Driver entry names among those
+// registered at start-up (DriverRegistry.h). Raises EDBEngineError (engine's message) or
+// EDatabaseError ("Login cancelled", or "Unknown driver" for a name no driver registered).
 std::unique_ptr<Connection> ConnectAlias(const Alias& alias, const LoginPrompt& prompt);
 
 }  // namespace data

@@ -6,7 +6,8 @@
 
 namespace data {
 
-// Builds the database at `path` unless a file is already there (it is the user's then).
+// Builds the database at `path` unless a file is already there (it is the user's then), with
+// the builder a driver registered at start-up (DriverRegistry.h).
 // Raises EDBEngineError / EFCreateError.
 void BuildSampleDatabase(const QString& path);
 

@@ -1,17 +1,18 @@
-// Chooses the driver an alias names.
-#include "data/Driver.h"
+#include "data/drivers/RegisterDrivers.h"
 
-#include "data/Exceptions.h"
+#include "data/DriverRegistry.h"
 #include "data/postgres/PostgresDriver.h"
 #include "data/sqlite/SqliteDriver.h"
+#include "data/sqlite/SqliteSampleDatabase.h"
 
 namespace data {
 
-std::unique_ptr<Connection> ConnectAlias(const Alias& alias, const LoginPrompt& prompt) {
-  const QString driver = alias.Driver.toUpper();
-  if (driver == "SQLITE") return ConnectSqlite(alias);
-  if (driver == "POSTGRESQL") return ConnectPostgres(alias, prompt);
-  throw EDatabaseError(QString("Unknown driver '%1' for alias '%2'").arg(alias.Driver, alias.Name));
+// One line per engine: a new driver joins here (and in this folder's link list).
+void RegisterDrivers() {
+  RegisterDriver("SQLITE",
+                 [](const Alias& alias, const LoginPrompt&) { return ConnectSqlite(alias); });
+  RegisterDriver("POSTGRESQL", ConnectPostgres);
+  RegisterSampleBuilder(BuildSqliteSampleDatabase);
 }
 
 }  // namespace data

@@ -1,4 +1,4 @@
-#include "data/SampleDatabase.h"
+#include "data/sqlite/SqliteSampleDatabase.h"
 
 #include "data/ErrorTexts.h"
 #include "data/Exceptions.h"
@@ -57,7 +57,7 @@ QByteArray NewPartialFile(const QByteArray& target, const QString& path) {
 
 // Built complete under a name of its own, then moved into place once: link() never replaces a
 // file, so a sample that another process finished first is kept and ours is dropped.
-void BuildSampleDatabase(const QString& path) {
+void BuildSqliteSampleDatabase(const QString& path) {
   const QByteArray target = FileNameToBytes(path);
   if (Exists(target)) return;
   const qsizetype slash = target.lastIndexOf('/');

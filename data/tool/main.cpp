@@ -2,11 +2,13 @@
 #include "AliasCommand.h"
 
 #include "data/FileName.h"
+#include "data/drivers/RegisterDrivers.h"
 
 #include <QCoreApplication>
 #include <cstdio>
 
 int main(int argc, char** argv) {
+  data::RegisterDrivers();
   QCoreApplication app(argc, argv);
   QTextStream out(stdout);
   QTextStream err(stderr);

@@ -40,16 +40,18 @@ const std::map<std::string, std::set<std::string>>& AllowedIncludes() {
       {"data/sqlite", {"data/sqlite", "data", "sqlite3"}},
       {"data/postgres", {"data/postgres", "data", "libpq"}},
       {"data/drivers", {"data/drivers", "data", "data/sqlite", "data/postgres"}},
-      // The alias tool makes new SQLite files for the aliases it adds.
-      {"data/tool", {"data/tool", "data", "data/sqlite"}},
+      // The alias tool makes new SQLite files for the aliases it adds; its main registers the
+      // drivers, as the program's does.
+      {"data/tool", {"data/tool", "data", "data/sqlite", "data/drivers"}},
       {"userfiles", {"userfiles", "data", "data/sqlite"}},
       {"reporting", {"reporting"}},
       {"hexdump", {"hexdump"}},
       {"forms", {"forms", "data", "reporting"}},
       {"results", {"results", "forms", "data", "hexdump"}},
       {"structure", {"structure", "forms", "data", "reporting"}},
-      {"app", {"app", "results", "structure", "forms", "userfiles", "data", "reporting",
-               "hexdump"}},
+      // The program's main registers the drivers (data/drivers/), and only it.
+      {"app", {"app", "results", "structure", "forms", "userfiles", "data", "data/drivers",
+               "reporting", "hexdump"}},
   };
   return allowed;
 }
@@ -168,6 +170,11 @@ TEST(IncludeRules, JudgeEachIncludeByItsFolderAndTheIncludingLayer) {
       {"data/drivers", "data/sqlite/SqliteDriver.h", true},     // the registry knows both
       {"data/drivers", "data/postgres/PostgresDriver.h", true},
       {"data/sqlite", "data/TDataSet.h", true},
+      {"data", "data/drivers/RegisterDrivers.h", false},  // the core is given its drivers
+      {"data/sqlite", "data/drivers/RegisterDrivers.h", false},
+      {"forms", "data/drivers/RegisterDrivers.h", false},
+      {"app", "data/drivers/RegisterDrivers.h", true},    // the program's main registers them
+      {"data/tool", "data/drivers/RegisterDrivers.h", true},
       {"forms", "data/sqlite/SqliteHandle.h", false},  // nor does anything above the core
       {"app", "data/postgres/PostgresLink.h", false},
       {"data", "userfiles/StatementHistory.h", false},  // the user's files sit above the data

@@ -18,6 +18,7 @@
 #include "structure/frmTables.h"
 #include "support/RecordingDialogs.h"
 #include "userfiles/StatementHistory.h"
+#include "data/drivers/RegisterDrivers.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -148,6 +149,7 @@ QPalette DarkPalette() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  data::RegisterDrivers();
   forms::TQApplication app(argc, argv);
   forms::InstallFontSubstitutes();
   QApplication::setFont(forms::BaseFont());
