@@ -2,6 +2,7 @@
 
 #include "data/Exceptions.h"
 #include "data/FileName.h"
+#include "userfiles/HistoryTime.h"
 #include "userfiles/PasswordStatement.h"
 #include "userfiles/UserDataFolder.h"
 
@@ -137,7 +138,7 @@ QList<HistoryEntry> StatementHistory::Recent(int limit) {
     HistoryEntry entry;
     entry.Box = BoxFromName(select.Utf8(0));
     entry.Alias = select.Text(1);
-    entry.RunAt = QDateTime::fromString(select.Text(2), Qt::ISODateWithMs);
+    entry.RunAt = HistoryTimeFromText(select.Utf8(2));
     entry.ElapsedMs = OptionalNumber(select, 3);
     entry.RowsChanged = OptionalNumber(select, 4);
     entry.Error = OptionalText(select, 5);
