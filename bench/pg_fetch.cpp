@@ -2,6 +2,7 @@
 // single-row mode over the same rows: what the data layer adds on top of the wire.
 #include "pg_support.h"
 
+#include "page_faults.h"
 #include "query_read.h"
 #include "data/drivers/RegisterDrivers.h"
 
@@ -46,13 +47,20 @@ int main(int argc, char** argv) {
   std::int64_t ours = bench::ReadThroughQuery(query, kSelect);
   std::int64_t anchor = ReadRaw(raw);
   bool same = ours == anchor && ours > 0;
+  long oursFaults = 0, anchorFaults = 0;
   const std::vector<double> ratios = pgbench::SortedRatios(
       9,
       [&] {
+        const long before = bench::PageFaults();
         ours = bench::ReadThroughQuery(query, kSelect);
+        oursFaults += bench::PageFaults() - before;
         same = same && ours == anchor;
       },
-      [&] { anchor = ReadRaw(raw); });
+      [&] {
+        const long before = bench::PageFaults();
+        anchor = ReadRaw(raw);
+        anchorFaults += bench::PageFaults() - before;
+      });
   PQfinish(raw);
   data::Session::Default().CloseDatabases();
   // A faster read of fewer bytes is no result at all.
@@ -64,6 +72,10 @@ int main(int argc, char** argv) {
   }
   std::fprintf(stderr, "pg_fetch: ratios %.2f to %.2f over %zu rounds\n", ratios.front(),
                ratios.back(), ratios.size());
+  if (qEnvironmentVariableIsSet("BENCH_VERBOSE"))
+    std::fprintf(stderr, "pg_fetch: page faults a round: ours %ld, raw loop %ld\n",
+                 oursFaults / static_cast<long>(ratios.size()),
+                 anchorFaults / static_cast<long>(ratios.size()));
   pgbench::PrintRatio("pg_fetch", ratios[ratios.size() / 2], "1.1");
   return 0;
 }

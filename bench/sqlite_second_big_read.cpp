@@ -5,6 +5,7 @@
 // several times and reports the median ratio and its spread.
 #include "sqlite_support.h"
 
+#include "page_faults.h"
 #include "query_read.h"
 #include "data/drivers/RegisterDrivers.h"
 
@@ -24,15 +25,18 @@ double SecondsOf(const std::function<void()>& work) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// One pair in this process, on the parent's database; prints "first second" in seconds.
+// One pair in this process, on the parent's database; prints "first second" in seconds, then
+// the page faults of each.
 int MeasureOnePair(const QString& path) {
   data::Session::Default().SetRegistryPath(QFileInfo(path).dir().filePath("aliases.ini"));
   data::TQuery query;
   query.DatabaseName = "bench";
   sqlitebench::ReadRawTyped(path, sqlitebench::kSelectAll);  // the page cache, not our memory
+  const long start = bench::PageFaults();
   const double first = SecondsOf([&] { bench::FetchAllThroughQuery(query, sqlitebench::kSelectAll); });
+  const long between = bench::PageFaults();
   const double second = SecondsOf([&] { bench::FetchAllThroughQuery(query, sqlitebench::kSelectAll); });
-  std::printf("%.6f %.6f\n", first, second);
+  std::printf("%.6f %.6f %ld %ld\n", first, second, between - start, bench::PageFaults() - between);
   return 0;
 }
 
@@ -49,14 +53,15 @@ int main(int argc, char** argv) {
     QProcess child;
     child.start(QCoreApplication::applicationFilePath(), {"--one-pair", database.Path()});
     child.waitForFinished(-1);
-    const QList<QByteArray> times = child.readAllStandardOutput().trimmed().split(' ');
-    if (child.exitCode() != 0 || times.size() != 2) {
+    const QList<QByteArray> figures = child.readAllStandardOutput().trimmed().split(' ');
+    if (child.exitCode() != 0 || figures.size() != 4) {
       std::printf("second_big_read: FAILED: the measuring process failed\n");
       return 1;
     }
     if (qEnvironmentVariableIsSet("BENCH_VERBOSE"))
-      std::fprintf(stderr, "first %s s, second %s s\n", times[0].constData(), times[1].constData());
-    ratios.push_back(times[1].toDouble() / times[0].toDouble());
+      std::fprintf(stderr, "first %s s, second %s s; page faults %s, %s\n", figures[0].constData(),
+                   figures[1].constData(), figures[2].constData(), figures[3].constData());
+    ratios.push_back(figures[1].toDouble() / figures[0].toDouble());
   }
   std::sort(ratios.begin(), ratios.end());
   std::fprintf(stderr, "second_big_read: ratios %.2f to %.2f over %d processes\n", ratios.front(),

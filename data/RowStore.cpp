@@ -225,6 +225,9 @@ thread_local ReadPlace lastRead;
 struct RowStore::Impl {
   // Written by Reset while nobody reads; readers see it through the row count's acquire.
   std::atomic<std::uint64_t> contents{NewContentsId()};
+  // Set by the appender before the REALs it writes out; readers see it, like those rows,
+  // through the row count's acquire. Atomic, as a driver gives it again at every batch.
+  std::atomic<RealTextWriter> realText{&ShortestRealText};
   int columns = 0;
   std::vector<MappedBlock> blocks;
   std::size_t current = 0;      // block being filled
@@ -302,9 +305,15 @@ std::int64_t RowStore::KeptBeyondSmall() const {
 
 void RowStore::Clear() {
   const int columns = impl_->columns;
+  const RealTextWriter realText = impl_->realText.load(std::memory_order_relaxed);
   delete impl_;
   impl_ = new Impl;
   impl_->columns = columns;
+  impl_->realText.store(realText, std::memory_order_relaxed);
+}
+
+void RowStore::SetRealTextWriter(RealTextWriter writer) {
+  impl_->realText.store(writer, std::memory_order_relaxed);
 }
 
 void RowStore::BeginRow() {
@@ -397,7 +406,7 @@ ValueText RowStore::Value(std::int64_t row, int column) const {
     case kRealHeader: {
       double real = 0;
       std::memcpy(&real, value.payload, sizeof real);
-      return ValueText::Real(real);
+      return ValueText::Real(real, impl_->realText.load(std::memory_order_relaxed));
     }
     default:
       return ValueText(QByteArrayView(value.payload,

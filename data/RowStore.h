@@ -10,7 +10,8 @@
 // GiveBackKept() returns them to the system; the data set calls it after an idle moment.
 //
 // Thread contract:
-// - One thread, the appender, calls BeginRow/AddValue/AddInteger/AddReal/AddNull/EndRow.
+// - One thread, the appender, calls BeginRow/AddValue/AddInteger/AddReal/AddNull/EndRow and
+//   SetRealTextWriter.
 // - RowCount, Reset, Clear and GiveBackKept belong to the appender, or to anyone while
 //   nobody appends.
 // - Readers may call Value and IsNull for any row that was complete when the appender last
@@ -51,6 +52,9 @@ class RowStore {
   void AddReal(double value);
   void AddNull();
   void EndRow();
+  // How a REAL added from now on reads as text: the driver's writer, so that a cell reads as
+  // its engine prints it. Kept across Reset and Clear; until one is given, ShortestRealText.
+  void SetRealTextWriter(RealTextWriter writer);
 
   int ColumnCount() const;
   std::int64_t RowCount() const;

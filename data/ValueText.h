@@ -21,9 +21,9 @@ class ValueText {
     text.Own(IntegerText(value, text.digits_));
     return text;
   }
-  static ValueText Real(double value) {
+  static ValueText Real(double value, RealTextWriter writer) {
     ValueText text;
-    text.Own(RealText(value, text.digits_));
+    text.Own(writer(value, text.digits_));
     return text;
   }
 

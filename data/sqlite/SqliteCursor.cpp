@@ -1,6 +1,7 @@
 #include "data/sqlite/SqliteCursor.h"
 
 #include "data/RowStore.h"
+#include "data/sqlite/SqliteRealText.h"
 
 #include <sqlite3.h>
 
@@ -47,6 +48,9 @@ void SqliteCursor::DescribeColumns() {
 bool SqliteCursor::Fetch(RowStore& into, int maxRows) {
   if (!statement_) return false;
   SqliteDatabase::Activity activity(statement_->Database(), true);
+  // The store writes the REALs out as text only when a cell is read, with the engine's own
+  // formatter.
+  into.SetRealTextWriter(&SqliteRealText);
   for (int fetched = 0; fetched < maxRows; ++fetched) {
     if (!rowPending_) {
       if (done_ || !statement_->Step()) {

@@ -1,10 +1,13 @@
 // Numbers kept in binary read back as the engine's own text. The reference is SQLite itself:
-// each value goes through the real engine and through the row store, and the texts must be
-// the same bytes - over awkward values chosen by hand and over many random bit patterns.
+// each value goes through the real engine and through the row store with the SQLite driver's
+// writer, and the texts must be the same bytes - over awkward values chosen by hand and over
+// many random bit patterns.
 #include "data/RowStore.h"
 #include "data/StoredNumberText.h"
+#include "data/sqlite/SqliteRealText.h"
 
 #include <QByteArray>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -55,6 +58,10 @@ const double kAwkwardReals[] = {
     std::numeric_limits<double>::lowest(), 999999999999999.9, 9999999999999999.0,
     4.69259641471176e+151,  // where a correctly rounded printf gives ...177e+151
     0.5e-10, 2.5, 1.0 / 3.0,
+    // Rounding that carries across the switch to and from the exponent form, and each of the
+    // engine's scaling steps (1e100, 1e10, 10) on both sides of one.
+    9.99999999999999999e-5, 0.000123456789012345678, 99999999999999.99, -0.1, -1e-300, 1e100,
+    1e-100, 1e10, 1e-10, 10.0, 1e308,
 };
 
 const long long kAwkwardIntegers[] = {
@@ -65,6 +72,7 @@ const long long kAwkwardIntegers[] = {
 TEST(RowStoreNumbers, AwkwardValuesReadBackAsTheEnginesText) {
   EngineText engine;
   RowStore store(2);
+  store.SetRealTextWriter(&SqliteRealText);
   for (const double real : kAwkwardReals) {
     store.BeginRow();
     store.AddReal(real);
@@ -104,7 +112,7 @@ TEST(RowStoreNumbers, RandomNumbersReadAsTheEnginesText) {
     std::memcpy(&real, &bits, sizeof real);
     if (std::isnan(real)) continue;  // the engine stores NaN as NULL
     if (i % 2 == 1) real = std::round(std::ldexp(static_cast<double>(bits >> 20), -20)) / 100;
-    const QByteArray ours(text, RealText(real, text));
+    const QByteArray ours(text, SqliteRealText(real, text));
     const QByteArray theirs = engine.Of(real);
     if (ours != theirs) {
       ADD_FAILURE() << "real " << std::hexfloat << real << ": " << ours.constData()
@@ -118,6 +126,31 @@ TEST(RowStoreNumbers, RandomNumbersReadAsTheEnginesText) {
       ++mismatches;
     }
   }
+}
+
+// A store whose driver gave no writer reads a REAL as the shortest text that reads back as the
+// same number; a driver's writer stays with the store across a Reset, for the next result.
+TEST(RowStoreNumbers, RealsReadByTheWriterTheStoreWasGiven) {
+  const double reals[] = {0.1, 1.0, -0.0, 1e300, 0.30000000000000004, 9007199254740993.0};
+  RowStore store(1);
+  for (const double real : reals) {
+    store.BeginRow();
+    store.AddReal(real);
+    store.EndRow();
+  }
+  for (std::int64_t row = 0; row < store.RowCount(); ++row) {
+    const QByteArray text = store.Value(row, 0).toByteArray();
+    double back = 0;
+    std::from_chars(text.constBegin(), text.constEnd(), back);
+    EXPECT_EQ(std::memcmp(&back, &reals[row], sizeof back), 0) << text.constData();
+  }
+  EXPECT_EQ(store.Value(1, 0), "1");
+  store.SetRealTextWriter(&SqliteRealText);
+  store.Reset(1);
+  store.BeginRow();
+  store.AddReal(1.0);
+  store.EndRow();
+  EXPECT_EQ(store.Value(0, 0), "1.0");
 }
 
 // A number's text is carried by the value read, also into copies that outlive the first.
