@@ -15,7 +15,7 @@
 
 #include "data/AliasRegistry.h"
 #include "data/Exceptions.h"
-#include "data/postgres/PostgresCredentials.h"
+#include "data/LoginCredentials.h"
 #include "data/Session.h"
 #include "data/TQuery.h"
 #include "data/TTable.h"
@@ -79,7 +79,7 @@ class LongWorkTest : public pgtest::EngineTest {
   void SetUp() override {
     pgtest::EngineTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    PostgresCredentials::ForgetAll();
+    LoginCredentials::ForgetAll();
     Alias alias;
     if (IsPostgres()) {
       alias = pgtest::FreshDatabase();
