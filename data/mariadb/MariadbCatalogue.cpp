@@ -73,15 +73,20 @@ QByteArray MariadbCatalogue::Literal(const QString& text) {
   return "'" + escaped + "'";
 }
 
-QByteArray MariadbCatalogue::TableFilter(const QString& tableName) {
+QByteArray MariadbCatalogue::SchemaFilter() {
   link_.EnsureOpen();
-  return " WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = " + Literal(tableName);
+  const QByteArray schema = database_.isEmpty() ? QByteArray("DATABASE()") : Literal(database_);
+  return " WHERE TABLE_SCHEMA = " + schema;
+}
+
+QByteArray MariadbCatalogue::TableFilter(const QString& tableName) {
+  return SchemaFilter() + " AND TABLE_NAME = " + Literal(tableName);
 }
 
 QStringList MariadbCatalogue::TableNames() {
   QStringList names;
   for (const QStringList& row :
-       Select("SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE()"))
+       Select("SELECT TABLE_NAME FROM information_schema.TABLES" + SchemaFilter()))
     names << row[0];
   SortCatalogueNames(names);
   return names;
@@ -163,7 +168,7 @@ QList<IndexDef> MariadbCatalogue::ReadIndexes(const QString& tableName) {
 }
 
 TableStructures MariadbCatalogue::ReadAllStructures() {
-  const QByteArray schema = " WHERE TABLE_SCHEMA = DATABASE()";
+  const QByteArray schema = SchemaFilter();
   const Rows columns = Select(QByteArray("SELECT TABLE_NAME, ") + kColumnFields +
                               " FROM information_schema.COLUMNS" + schema +
                               " ORDER BY TABLE_NAME, ORDINAL_POSITION");

@@ -14,10 +14,10 @@ namespace data {
 
 class MariadbCatalogue {
  public:
-  // `expressions` keeps, for the connection, whether the server states functional key parts
-  // (asked once).
-  MariadbCatalogue(MariadbLink& link, std::optional<bool>* expressions)
-      : link_(link), expressions_(expressions) {}
+  // `database`: the alias's database (empty: the session's current one). `expressions` keeps,
+  // for the connection, whether the server states functional key parts (asked once).
+  MariadbCatalogue(MariadbLink& link, QString database, std::optional<bool>* expressions)
+      : link_(link), database_(std::move(database)), expressions_(expressions) {}
 
   // Tables and views of the current database, sorted as every catalogue list is.
   QStringList TableNames();
@@ -30,6 +30,9 @@ class MariadbCatalogue {
   using Rows = QList<QStringList>;  // a NULL is a null QString
   Rows Select(const QByteArray& sql);
   QByteArray Literal(const QString& text);
+  // The schema condition: the database's name as a literal, which the server looks up
+  // directly (a function of the session it would not).
+  QByteArray SchemaFilter();
   QByteArray TableFilter(const QString& tableName);
   // The indexes of one table from its STATISTICS rows, with its columns' collations.
   QList<IndexDef> BuildIndexes(const Rows& statistics, const Rows& columns,
@@ -40,6 +43,7 @@ class MariadbCatalogue {
   void RaiseMissingTable(const QString& tableName);
 
   MariadbLink& link_;
+  QString database_;
   std::optional<bool>* expressions_;
 };
 

@@ -135,20 +135,24 @@ QString MariadbConnection::ServedBy() const {
 
 SqlDialect MariadbConnection::Dialect() { return IdleLink()->Dialect(); }
 
+MariadbCatalogue MariadbConnection::Catalogue() {
+  return MariadbCatalogue(*IdleLink(), login_.AliasOf().Database, &statisticsExpressions_);
+}
+
 QStringList MariadbConnection::TableNames() {
-  return MariadbCatalogue(*IdleLink(), &statisticsExpressions_).TableNames();
+  return Catalogue().TableNames();
 }
 
 TableStructure MariadbConnection::ReadStructure(const QString& tableName) {
-  return MariadbCatalogue(*IdleLink(), &statisticsExpressions_).ReadStructure(tableName);
+  return Catalogue().ReadStructure(tableName);
 }
 
 QList<IndexDef> MariadbConnection::ReadIndexes(const QString& tableName) {
-  return MariadbCatalogue(*IdleLink(), &statisticsExpressions_).ReadIndexes(tableName);
+  return Catalogue().ReadIndexes(tableName);
 }
 
 TableStructures MariadbConnection::ReadAllStructures() {
-  return MariadbCatalogue(*IdleLink(), &statisticsExpressions_).ReadAllStructures();
+  return Catalogue().ReadAllStructures();
 }
 
 std::int64_t MariadbConnection::Execute(const QByteArray& sql) {

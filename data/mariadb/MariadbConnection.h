@@ -15,6 +15,7 @@
 #pragma once
 
 #include "data/Driver.h"
+#include "data/mariadb/MariadbCatalogue.h"
 #include "data/mariadb/MariadbLink.h"
 #include "data/mariadb/MariadbStatements.h"
 
@@ -44,6 +45,8 @@ class MariadbConnection : public Connection {
 
  private:
   std::shared_ptr<MariadbLink> IdleLink();
+  // The catalogue of the alias's database, read on an idle link.
+  MariadbCatalogue Catalogue();
   // Runs one statement of the user on `link`: a failure that lost the link inside the user's
   // transaction says what became of it.
   template <typename Run>

@@ -102,6 +102,21 @@ TEST_P(MariadbDriverTest, TypesMapAlikeInTheCatalogueAndInAResult) {
   EXPECT_EQ(connection_->ReadStructure("counted").Fields.value(0).DataType, ftAutoInc);
 }
 
+// A result closed half read is stopped on the server, not read to its end: the server's own
+// count of the bytes it sent the link stays a small part of the result's 200 MB.
+TEST_P(MariadbDriverTest, AHalfReadResultIsStoppedOnTheServerNotReadToItsEnd) {
+  auto cursor = connection_->OpenCursor("SELECT seq, repeat('x', 100) FROM seq_1_to_2000000");
+  ASSERT_NE(cursor, nullptr);
+  RowStore rows(2);
+  ASSERT_TRUE(cursor->Fetch(rows, 100));
+  cursor->Close();
+  EXPECT_FALSE(cursor->Fetch(rows, 100));
+  const QList<QByteArray> sent = FirstRow("SHOW SESSION STATUS LIKE 'Bytes_sent'");
+  ASSERT_EQ(sent.size(), 2);
+  EXPECT_LT(sent[1].toLongLong(), 20'000'000);
+  EXPECT_EQ(FirstRow("SELECT 40 + 2"), QList<QByteArray>{"42"});
+}
+
 TEST_P(MariadbDriverTest, DataDefinitionBeforeAResultSetIsRefusedBeforeAnythingRuns) {
   Exec("CREATE TABLE log (entry INT)");
   const struct {
