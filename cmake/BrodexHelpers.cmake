@@ -35,28 +35,26 @@ function(brodex_include_root target dir)
   target_include_directories(${target} PUBLIC ${root})
 endfunction()
 
-# brodex_test_binary(NAME SOURCES files... [LINKS libs...] [FIXTURE names...]): the one way a
+# brodex_test_binary(NAME SOURCES files... [LINKS libs...] [FIXTURE name]): the one way a
 # test binary is made: the sources with the shared test main (QApplication, offscreen by
-# default), each test discovered for ctest; with FIXTURE, ctest runs them between those
-# fixtures' set-up and clean-up (the throwaway servers).
+# default), each test discovered for ctest; with FIXTURE, ctest runs them between that
+# fixture's set-up and clean-up (the throwaway servers).
 function(brodex_test_binary name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS;FIXTURE" ${ARGN})
+  cmake_parse_arguments(ARG "" "FIXTURE" "SOURCES;LINKS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} brodex_test_support GTest::gtest
                         GTest::gmock)
   set(properties ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   if(ARG_FIXTURE)
-    # One property value holding the list: its semicolons escaped through the discovery.
-    string(REPLACE ";" "\\;" fixtures "${ARG_FIXTURE}")
-    list(APPEND properties FIXTURES_REQUIRED "${fixtures}")
+    list(APPEND properties FIXTURES_REQUIRED ${ARG_FIXTURE})
   endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
 endfunction()
 
-# brodex_test_folder(NAME LIBS... [FIXTURE names...]): a test binary of every .cpp/.h in the
+# brodex_test_folder(NAME LIBS... [FIXTURE name]): a test binary of every .cpp/.h in the
 # current folder, linked with LIBS.
 function(brodex_test_folder name)
-  cmake_parse_arguments(ARG "" "" "FIXTURE" ${ARGN})
+  cmake_parse_arguments(ARG "" "FIXTURE" "" ${ARGN})
   file(GLOB test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp
        ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   if(NOT test_sources)
