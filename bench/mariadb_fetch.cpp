@@ -33,7 +33,8 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   mariadbbench::Server server;
   server.UseAlias();
-  data::Session::Default().OpenDatabase("bench").Execute(mariadbbench::CreateRowsSql("big", 1000000));
+  data::Session::Default().OpenDatabase("bench").Execute(
+      mariadbbench::CreateRowsSql("big", 1000000));
   MYSQL* raw = server.Raw();
 
   data::TQuery query;

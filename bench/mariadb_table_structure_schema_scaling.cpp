@@ -84,7 +84,8 @@ int main(int argc, char** argv) {
   OpenProbe("small");
   const std::vector<double> ratios =
       pgbench::SortedRatios(7, [] { OpenProbe("large"); }, [] { OpenProbe("small"); });
-  std::fprintf(stderr, "mariadb_table_structure_schema_scaling: ratios %.2f to %.2f over %zu rounds\n",
+  std::fprintf(stderr,
+               "mariadb_table_structure_schema_scaling: ratios %.2f to %.2f over %zu rounds\n",
                ratios.front(), ratios.back(), ratios.size());
   pgbench::PrintRatio("mariadb_table_structure_schema_scaling", ratios[ratios.size() / 2], "1.3");
   data::Session::Default().CloseDatabases();

@@ -137,7 +137,8 @@ QList<IndexDef> MariadbCatalogue::BuildIndexes(const Rows& statistics, const Row
     }
     IndexDef& index = indexes.last();
     if (row[kOrder] == "D") index.Options |= IndexOption::Descending;
-    if (collations.value(row[kColumn]).endsWith("_ci")) index.Options |= IndexOption::CaseInsensitive;
+    if (collations.value(row[kColumn]).endsWith("_ci"))
+      index.Options |= IndexOption::CaseInsensitive;
     if (row[kColumn].isNull()) expression = true;
     if (index.Name == kPrimaryName && primaryKey) *primaryKey << row[kColumn];
     parts << KeyPart(row);

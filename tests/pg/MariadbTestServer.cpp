@@ -38,7 +38,8 @@ class OwnServer {
   ~OwnServer() {
     const QByteArray command = QByteArray("'") + BRODEX_MARIADB_TEST_SCRIPT + "' stop '" +
                                info_.toUtf8() + "' >/dev/null 2>&1";
-    if (std::system(command.constData()) != 0) std::fprintf(stderr, "mariadb-test-server stop failed\n");
+    if (std::system(command.constData()) != 0)
+      std::fprintf(stderr, "mariadb-test-server stop failed\n");
   }
   const QString& InfoFile() const { return info_; }
 
@@ -49,7 +50,9 @@ class OwnServer {
 
 }  // namespace
 
-bool ServerBinaryPresent() { return QFileInfo(QStringLiteral("/usr/sbin/mariadbd")).isExecutable(); }
+bool ServerBinaryPresent() {
+  return QFileInfo(QStringLiteral("/usr/sbin/mariadbd")).isExecutable();
+}
 
 const ServerInfo& Server() {
   static std::unique_ptr<OwnServer> own;

@@ -107,7 +107,8 @@ TEST_P(CursorContract, ExpressionColumnsHaveTheirEnginesTypes) {
     return IsMariadb() ? mariadb : IsPostgres() ? postgres : sqlite;
   };
   QStringList select;
-  for (const Column& column : columns) select << pick(column.sqlite, column.postgres, column.mariadb);
+  for (const Column& column : columns)
+    select << pick(column.sqlite, column.postgres, column.mariadb);
   auto cursor = connection_->OpenCursor(("SELECT " + select.join(", ")).toUtf8());
   ASSERT_NE(cursor, nullptr);
   ASSERT_EQ(cursor->Columns().size(), int(std::size(columns)));
@@ -174,17 +175,15 @@ TEST_P(CursorContract, EngineMessagesAndTheConnectionCarriesOn) {
   const char* const syntax =
       "You have an error in your SQL syntax; check the manual that corresponds to your MariaDB"
       " server version for the right syntax to use near 'SELEC 1' at line 1";
+  const ByEngine missing = {"no such table: nope", "relation \"nope\" does not exist",
+                           "Table '<db>.nope' doesn't exist"};
   const Fault faults[] = {
       {"SELEC 1", {"near \"SELEC\": syntax error", "syntax error at or near \"SELEC\"", syntax},
        false},
       {"SELEC 1", {"near \"SELEC\": syntax error", "syntax error at or near \"SELEC\"", syntax},
        true},
-      {"SELECT * FROM nope",
-       {"no such table: nope", "relation \"nope\" does not exist", "Table '<db>.nope' doesn't exist"},
-       true},
-      {"SELECT * FROM nope",
-       {"no such table: nope", "relation \"nope\" does not exist", "Table '<db>.nope' doesn't exist"},
-       false},
+      {"SELECT * FROM nope", missing, true},
+      {"SELECT * FROM nope", missing, false},
       {"CREATE TABLE made (a int); CREATE TABLE made (a int)",
        {"table made already exists", "relation \"made\" already exists",
         "Table 'made' already exists"},

@@ -34,7 +34,8 @@ TEST_P(MariadbDriverTest, ValuesArriveExactlyAsTheServerGivesThem) {
   Exec("SET SESSION sql_mode = ''");
   Exec("CREATE TABLE exact (b LONGBLOB, t TEXT, d DECIMAL(40,20), u BIGINT UNSIGNED,"
        " z DATE, zt DATETIME, tm TIME, y YEAR, bits BIT(12), e ENUM('x', 'yy'), j JSON)");
-  Exec("INSERT INTO exact VALUES (x'00ff0a0d5c27', 'a€😀', 12345678901234567890.12345678901234567890,"
+  Exec("INSERT INTO exact VALUES (x'00ff0a0d5c27', 'a€😀',"
+       " 12345678901234567890.12345678901234567890,"
        " 18446744073709551615, '0000-00-00', '0000-00-00 00:00:00', '-838:59:59', 2155,"
        " b'101000000101', 'yy', '{\"k\": [1, 2]}')");
   const QList<QByteArray> row = FirstRow("SELECT * FROM exact");
@@ -165,7 +166,8 @@ TEST_P(MariadbDriverTest, TheLoginPromptAsksOnceAndAWrongAnswerIsTheServersRefus
     ConnectAlias(alias, wrong);
     ADD_FAILURE() << "connected";
   } catch (const EDBEngineError& e) {
-    EXPECT_TRUE(e.Message.startsWith("Access denied for user 'brodex_test'")) << e.Message.toStdString();
+    EXPECT_TRUE(e.Message.startsWith("Access denied for user 'brodex_test'"))
+        << e.Message.toStdString();
   }
   const LoginPrompt cancel = [](const QString&, QString&, QString&) { return false; };
   try {

@@ -83,8 +83,8 @@ TEST_F(ReportMariadb, IndexDefinitionsAsTheServerDescribesThem) {
       EXPECT_EQ(page.TextsOf("labIndexName")[i], row.name);
       EXPECT_EQ(page.TextsOf("labIndexOptions")[i], row.options) << row.name.toStdString();
       // (a long key name wraps onto the lines after its first)
-      EXPECT_TRUE(noSpace(page.TextsOf("labIndexFields").mid(i).join("")).startsWith(noSpace(row.fields)))
-          << row.name.toStdString();
+      const QString fields = noSpace(page.TextsOf("labIndexFields").mid(i).join(""));
+      EXPECT_TRUE(fields.startsWith(noSpace(row.fields))) << row.name.toStdString();
     }
   }
 }
