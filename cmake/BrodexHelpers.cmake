@@ -89,3 +89,18 @@ function(brodex_pg_test_binary name)
     BRODEX_PG_TEST_INFO="${CMAKE_BINARY_DIR}/tests/pg/pg-test-server.info"
     BRODEX_PG_TEST_SCRIPT="${CMAKE_SOURCE_DIR}/scripts/pg-test-server")
 endfunction()
+
+# brodex_mariadb_test_binary(NAME SOURCES...): a test binary of the windows that runs against
+# the throwaway MariaDB server the tests/pg fixture starts for ctest (run by hand, it starts
+# its own).
+function(brodex_mariadb_test_binary name)
+  brodex_test_binary(${name} SOURCES ${ARGN} ${CMAKE_SOURCE_DIR}/tests/pg/MariadbTestServer.cpp
+                     LINKS brodex_app brodex_data_mariadb brodex_test_dialogs brodex_test_sqlite
+                           SQLite::SQLite3
+                     FIXTURE mariadb_server DRIVERS)
+  target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}
+                             ${CMAKE_SOURCE_DIR}/tests/pg)
+  target_compile_definitions(${name} PRIVATE
+    BRODEX_MARIADB_TEST_INFO="${CMAKE_BINARY_DIR}/tests/pg/mariadb-test-server.info"
+    BRODEX_MARIADB_TEST_SCRIPT="${CMAKE_SOURCE_DIR}/scripts/mariadb-test-server")
+endfunction()

@@ -11,16 +11,18 @@ namespace data {
 // warning.
 struct Alias {
   QString Name{};
-  QString Driver{};  // "SQLITE" or "POSTGRESQL"
+  QString Driver{};  // "SQLITE", "POSTGRESQL" or "MARIADB"
   // SQLITE
   QString Path{};
-  // POSTGRESQL
+  // POSTGRESQL and MARIADB (a MariaDB alias has one host and one port)
   QString Host{};  // one host, or a comma list tried in turn (a replicated cluster)
   int Port = 5432;  // the only port, or the first of Ports
   // Every port as given, when there are several ("5432,5433", one per host); empty otherwise.
   QString Ports{};
   QString Database{};
   QString User{};
+  // PostgreSQL's sslmode; MariaDB's ssl-mode (disabled, preferred, required, verify-ca,
+  // verify-full).
   QString SSLMode = "prefer";
   // Which server of a host list serves: libpq's target_session_attrs; empty means any.
   QString TargetSessionAttrs{};

@@ -77,7 +77,7 @@ bool SetKey(Alias& alias, const QString& key, const QString& value, QString* pro
   const QString k = key.toLower();
   if (k == "driver") {
     alias.Driver = value.toUpper();
-    if (alias.Driver != "SQLITE" && alias.Driver != "POSTGRESQL") {
+    if (alias.Driver != "SQLITE" && alias.Driver != "POSTGRESQL" && alias.Driver != "MARIADB") {
       *problem = QString("unknown driver '%1'").arg(value);
       return false;
     }

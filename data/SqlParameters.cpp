@@ -8,7 +8,7 @@ namespace {
 // Length of the parameter name that follows a colon at `colon`, 0 when there is none.
 qsizetype NameLength(QStringView sql, qsizetype colon, SqlDialect dialect) {
   qsizetype i = colon + 1;
-  if (dialect.IsPostgres() && (i >= sql.size() || !IsSqlNameStart(sql[i]))) return 0;
+  if (!dialect.IsSqlite() && (i >= sql.size() || !IsSqlNameStart(sql[i]))) return 0;
   while (i < sql.size() && IsSqlNameChar(sql[i])) ++i;
   return i - colon - 1;
 }

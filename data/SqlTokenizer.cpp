@@ -1,6 +1,7 @@
 // Quoting rules per engine (SqlDialect): '...' strings and "..." names with the quote doubled
 // inside on both; [...] and `...` names on SQLite; E'...' strings with backslash escapes and
-// $tag$...$tag$ strings on PostgreSQL; -- line and /* block */ comments, nested on PostgreSQL.
+// $tag$...$tag$ strings on PostgreSQL; -- line and /* block */ comments, nested on PostgreSQL;
+// on MariaDB "..." strings, `...` names, # comments and backslash escapes (SqlDialect.h).
 // Both engines take any character beyond ASCII as part of a name, so a name is scanned whole
 // before a quote or "$" after it can mean anything.
 #include "data/SqlTokenizer.h"
@@ -34,7 +35,7 @@ bool SqlToken::IsPunct(QStringView sql, char c) const {
 
 // SQLite ends the comment at a line feed only; PostgreSQL at a carriage return as well.
 qsizetype SqlTokenizer::LineCommentEnd(qsizetype from) const {
-  qsizetype i = from + 2;
+  qsizetype i = from + 1;
   while (i < sql_.size() && sql_[i] != '\n' && !(dialect_.IsPostgres() && sql_[i] == '\r')) ++i;
   return i;
 }
@@ -98,30 +99,42 @@ bool SqlTokenizer::StartsEscapeString(qsizetype at) const {
          sql_[at + 1] == '\'';
 }
 
+// MariaDB takes "--" for a comment only when blank space (or the end) follows: "1--1" is 2.
+bool SqlTokenizer::StartsLineComment(qsizetype at) const {
+  const QChar c = sql_[at];
+  if (dialect_.IsMariadb() && c == '#') return true;
+  if (c != '-' || at + 1 >= sql_.size() || sql_[at + 1] != '-') return false;
+  if (!dialect_.IsMariadb()) return true;
+  return at + 2 >= sql_.size() || IsSqlSpace(sql_[at + 2]);
+}
+
 SqlToken SqlTokenizer::Next() {
   SqlToken token;
   token.start = pos_;
   if (pos_ >= sql_.size()) return token;
   const bool postgres = dialect_.IsPostgres();
+  const bool mariadb = dialect_.IsMariadb();
+  const bool backslashes =
+      (postgres || mariadb) && !dialect_.standardConformingStrings;
   const QChar c = sql_[pos_];
   const QChar next = pos_ + 1 < sql_.size() ? sql_[pos_ + 1] : QChar();
   qsizetype end = pos_ + 1;
   if (IsSqlSpace(c)) {
     token.kind = SqlToken::Space;
     while (end < sql_.size() && IsSqlSpace(sql_[end])) ++end;
-  } else if (c == '-' && next == '-') {
+  } else if (StartsLineComment(pos_)) {
     token.kind = SqlToken::Comment;
     end = LineCommentEnd(pos_);
   } else if (c == '/' && next == '*') {
     token.kind = SqlToken::Comment;
     end = BlockCommentEnd(pos_);
-  } else if (c == '\'') {
+  } else if (c == '\'' || (mariadb && c == '"')) {
     token.kind = SqlToken::String;
-    end = QuotedEnd(pos_, '\'', postgres && !dialect_.standardConformingStrings);
+    end = QuotedEnd(pos_, c, backslashes);
   } else if (StartsEscapeString(pos_)) {
     token.kind = SqlToken::String;
     end = QuotedEnd(pos_ + 1, '\'', true);
-  } else if (c == '"' || (!postgres && (c == '`' || c == '['))) {
+  } else if (c == '"' || (!postgres && c == '`') || (!postgres && !mariadb && c == '[')) {
     token.kind = SqlToken::QuotedName;
     end = QuotedEnd(pos_, c == '[' ? QChar(']') : c, false);
   } else if (postgres && c == '$' && DollarQuoteEnd(pos_) >= 0) {

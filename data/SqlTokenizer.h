@@ -1,4 +1,4 @@
-// A small SQL tokenizer: enough of SQLite's and PostgreSQL's lexical rules (see SqlDialect) to
+// A small SQL tokenizer: enough of SQLite's, PostgreSQL's and MariaDB's lexical rules (see SqlDialect) to
 // tell quoted text, quoted names and comments from the statement around them, the way the
 // engine itself does. Used to find the parts of a CREATE INDEX statement, keywords of a
 // CREATE TABLE, the statements of a script and the parameter markers of a query.
@@ -35,6 +35,7 @@ class SqlTokenizer {
   qsizetype Position() const { return pos_; }
 
  private:
+  bool StartsLineComment(qsizetype at) const;
   qsizetype LineCommentEnd(qsizetype from) const;
   qsizetype BlockCommentEnd(qsizetype from) const;
   qsizetype QuotedEnd(qsizetype from, QChar close, bool backslashEscapes) const;

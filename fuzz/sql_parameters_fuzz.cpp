@@ -1,7 +1,8 @@
-// The parameter scanner and the tokenizer under it, in both dialects.
-// Input: one mode byte, then the statement text. Mode bit 0: PostgreSQL (else SQLite);
-// bit 1: standard_conforming_strings off; bit 2: the text is raw UTF-16 (lone surrogates and
-// zero characters included) instead of UTF-8.
+// The parameter scanner and the tokenizer under it, in every dialect.
+// Input: one mode byte, then the statement text. Mode bit 3: MariaDB, else bit 0: PostgreSQL
+// (else SQLite); bit 1: backslash escapes in plain strings (PostgreSQL: standard_conforming_strings
+// off; MariaDB: no NO_BACKSLASH_ESCAPES); bit 2:
+// the text is raw UTF-16 (lone surrogates and zero characters included) instead of UTF-8.
 // Besides crashes and sanitizer reports it checks what must hold for every text: the tokens
 // cover the text exactly, each at least one character; the scanned text is never longer than
 // the statement; on PostgreSQL a statement without parameters reaches the server unchanged.
@@ -46,8 +47,9 @@ void CheckTokens(const QString& sql, SqlDialect dialect) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const uint8_t mode = data[0];
-  const SqlDialect dialect =
-      (mode & 1) ? SqlDialect::Postgres((mode & 2) == 0) : SqlDialect::Sqlite();
+  const SqlDialect dialect = (mode & 8)   ? SqlDialect::Mariadb((mode & 2) != 0)
+                             : (mode & 1) ? SqlDialect::Postgres((mode & 2) == 0)
+                                          : SqlDialect::Sqlite();
   const QString sql = Decode(data + 1, size - 1, (mode & 4) != 0);
   CheckTokens(sql, dialect);
   const ScannedSql scanned = ScanParameters(sql, dialect);

@@ -1,6 +1,7 @@
 #include "data/drivers/RegisterDrivers.h"
 
 #include "data/DriverRegistry.h"
+#include "data/mariadb/MariadbDriver.h"
 #include "data/postgres/PostgresDriver.h"
 #include "data/sqlite/SqliteDriver.h"
 #include "data/sqlite/SqliteSampleDatabase.h"
@@ -12,6 +13,7 @@ void RegisterDrivers() {
   RegisterDriver("SQLITE",
                  [](const Alias& alias, const LoginPrompt&) { return ConnectSqlite(alias); });
   RegisterDriver("POSTGRESQL", ConnectPostgres);
+  RegisterDriver("MARIADB", ConnectMariadb);
   RegisterSampleBuilder(BuildSqliteSampleDatabase);
 }
 

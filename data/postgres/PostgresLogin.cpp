@@ -2,7 +2,7 @@
 
 #include "data/Exceptions.h"
 #include "data/LongWork.h"
-#include "data/postgres/PostgresCredentials.h"
+#include "data/LoginCredentials.h"
 #include "data/postgres/PostgresInterrupt.h"
 #include "data/postgres/PostgresResult.h"
 
@@ -144,7 +144,7 @@ PGconn* PostgresLogin::Attempt(const QString& user, const QString& password, QSt
 }
 
 PGconn* PostgresLogin::Connect() {
-  const std::optional<PostgresCredential> remembered = PostgresCredentials::Find(alias_);
+  const std::optional<LoginCredential> remembered = LoginCredentials::Find(alias_);
   const QString user = remembered ? remembered->user : alias_.User;
   QString failure;
   QList<qsizetype> silent;
@@ -155,7 +155,7 @@ PGconn* PostgresLogin::Connect() {
   // keeps it: a host of the wrong kind (a standby not yet promoted) also fails after the
   // password was sent, and the answer is what the promoted server will want.
   if (remembered && prompt_ && PQconnectionUsedPassword(connection))
-    PostgresCredentials::Forget(alias_);
+    LoginCredentials::Forget(alias_);
   if (PQconnectionNeedsPassword(connection) && prompt_) return PromptAndRetry(connection, silent);
   PQfinish(connection);
   throw EDBEngineError(failure);
@@ -163,7 +163,7 @@ PGconn* PostgresLogin::Connect() {
 
 PGconn* PostgresLogin::PromptAndRetry(PGconn* refused, QList<qsizetype> silent) {
   PQfinish(refused);
-  PostgresCredential answer{alias_.User, QString()};
+  LoginCredential answer{alias_.User, QString()};
   if (!prompt_(alias_.Name, answer.user, answer.password)) {
     throw EDatabaseError(QStringLiteral("Login cancelled"));
   }
@@ -176,7 +176,7 @@ PGconn* PostgresLogin::PromptAndRetry(PGconn* refused, QList<qsizetype> silent) 
     throw;
   }
   if (PQstatus(connection) == CONNECTION_OK) {
-    PostgresCredentials::Remember(alias_, answer);
+    LoginCredentials::Remember(alias_, answer);
   } else {
     PQfinish(connection);
     answer.password.fill(QChar(0));

@@ -4,7 +4,7 @@
 // time-out of its own (PostgresHosts.h says why), until one of the kind the alias asks for
 // answers. When the server asks for a password that libpq finds nowhere (.pgpass,
 // PGPASSFILE), the login prompt asks the user; the answer that worked is kept in memory for
-// the rest of the run (PostgresCredentials, by where the alias points) and never leaves the
+// the rest of the run (LoginCredentials, by where the alias points) and never leaves the
 // process.
 #pragma once
 

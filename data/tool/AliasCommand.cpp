@@ -31,13 +31,19 @@ const char* const kUsageText =
     "                                         standby, prefer-standby or any; a host that\n"
     "                                         does not answer within the connect time-out\n"
     "                                         (default 10) is left for the next one\n"
-    "  add ... --statement-timeout SECONDS    either driver: a statement running longer is\n"
+    "  add NAME --driver mariadb --host H --port P --database D --user U [--ssl-mode M]\n"
+    "      [--sslrootcert FILE] [--connect-timeout SECONDS]\n"
+    "                                         add a MariaDB or MySQL alias (ssl-mode:\n"
+    "                                         disabled, preferred (default), required,\n"
+    "                                         verify-ca or verify-full)\n"
+    "  add ... --statement-timeout SECONDS    any driver: a statement running longer is\n"
     "                                         ended with an error (default 0: no limit)\n"
     "  remove NAME                            remove an alias\n"
     "  test NAME                              connect and print the number of tables\n"
     "\n"
     "No password is taken on the command line or stored: the server's own means\n"
-    "(~/.pgpass, PGPASSFILE, peer authentication) apply, and `test` asks on the terminal.\n";
+    "(~/.pgpass, PGPASSFILE, peer authentication) apply, and `test` asks on the terminal.\n"
+    "No MariaDB option file (~/.my.cnf) is read.\n";
 
 namespace {
 
@@ -84,21 +90,43 @@ void AddClusterOptions(Alias& alias, const QHash<QString, QString>& options) {
     alias.SSLRootCert = AbsoluteFileName(options.value("sslrootcert"));
 }
 
+// One server (MariaDB has no host lists), its TLS by MariaDB's own --ssl-mode names.
+void AddMariadbOptions(Alias& alias, const QHash<QString, QString>& options) {
+  for (const char* key : {"path", "sslmode", "target-session-attrs"})
+    if (options.contains(key)) throw UsageError(QString("--%1 is not an option of mariadb").arg(key));
+  alias.Host = Required(options, "host");
+  if (alias.Host.contains(',')) throw UsageError("--host takes one host for mariadb");
+  bool ok = false;
+  alias.Port = Required(options, "port").toInt(&ok);
+  if (!ok || alias.Port < 1 || alias.Port > 65535)
+    throw UsageError("--port takes one number from 1 to 65535");
+  alias.Database = Required(options, "database");
+  alias.User = Required(options, "user");
+  alias.SSLMode = options.value("ssl-mode", "preferred");
+  const QStringList modes = {"disabled", "preferred", "required", "verify-ca", "verify-full"};
+  if (!modes.contains(alias.SSLMode))
+    throw UsageError("--ssl-mode takes one of " + modes.join(", "));
+  if (alias.SSLMode.startsWith("verify-") && !options.contains("sslrootcert"))
+    throw UsageError("--ssl-mode " + alias.SSLMode + " needs --sslrootcert");
+  AddClusterOptions(alias, options);
+}
+
 Alias AliasFromOptions(const QString& name, const QStringList& rest) {
   const auto options = Options(rest, {"driver", "path", "host", "port", "database", "user", "sslmode",
                                       "target-session-attrs", "sslrootcert", "connect-timeout",
-                                      "statement-timeout"});
+                                      "statement-timeout", "ssl-mode"});
   Alias alias;
   alias.Name = name;
   alias.Driver = Required(options, "driver").toUpper();
   if (alias.Driver == "SQLITE") {
     for (const char* key : {"host", "port", "database", "user", "sslmode", "target-session-attrs",
-                            "sslrootcert", "connect-timeout"})
+                            "sslrootcert", "connect-timeout", "ssl-mode"})
       if (options.contains(key)) throw UsageError(QString("--%1 is not an option of sqlite").arg(key));
     // Stored absolute: the program does not run from the folder the tool ran in.
     alias.Path = AbsoluteFileName(Required(options, "path"));
   } else if (alias.Driver == "POSTGRESQL") {
     if (options.contains("path")) throw UsageError("--path is not an option of postgresql");
+    if (options.contains("ssl-mode")) throw UsageError("--ssl-mode is an option of mariadb: use --sslmode");
     alias.Host = Required(options, "host");
     if (!SetAliasPorts(alias, Required(options, "port")))
       throw UsageError("--port takes a number from 1 to 65535");
@@ -109,8 +137,10 @@ Alias AliasFromOptions(const QString& name, const QStringList& rest) {
     if (!modes.contains(alias.SSLMode))
       throw UsageError("--sslmode takes one of " + modes.join(", "));
     AddClusterOptions(alias, options);
+  } else if (alias.Driver == "MARIADB") {
+    AddMariadbOptions(alias, options);
   } else {
-    throw UsageError("--driver takes sqlite or postgresql");
+    throw UsageError("--driver takes sqlite, postgresql or mariadb");
   }
   if (options.contains("statement-timeout") &&
       !ParseStatementTimeout(options.value("statement-timeout"), &alias.StatementTimeout))
@@ -146,7 +176,8 @@ int List(QTextStream& out) {
       continue;
     }
     out << alias.Name << "\t" << alias.Driver << "\t" << alias.User << "@" << alias.Host << ":"
-        << alias.PortText() << "/" << alias.Database << " sslmode=" << alias.SSLMode;
+        << alias.PortText() << "/" << alias.Database
+        << (alias.Driver == "MARIADB" ? " ssl-mode=" : " sslmode=") << alias.SSLMode;
     if (!alias.TargetSessionAttrs.isEmpty())
       out << " target_session_attrs=" << alias.TargetSessionAttrs;
     if (!alias.SSLRootCert.isEmpty()) out << " sslrootcert=" << alias.SSLRootCert;

@@ -138,6 +138,44 @@ TEST_F(AliasToolTest, CreateMakesANewEmptyDatabaseOnlyWhereNoFileIs) {
   EXPECT_FALSE(QFile::exists(dir_.filePath("no")));
 }
 
+// MariaDB: one host and one port, TLS by MariaDB's own mode names, no option of the other
+// server engine.
+TEST_F(AliasToolTest, MariadbAliasesTakeOneServerAndItsSslMode) {
+  const QStringList mariadb = {"--driver", "mariadb", "--host", "db.example.org", "--port",
+                               "3306", "--database", "shop", "--user", "bob"};
+  const ToolCase cases[] = {
+      {QStringList{"add", "Shop"} + mariadb, 0, "added"},
+      {{"list"}, 0, "Shop\tMARIADB\tbob@db.example.org:3306/shop ssl-mode=preferred\n"},
+      {QStringList{"add", "Strict"} + mariadb +
+           QStringList{"--ssl-mode", "verify-full", "--sslrootcert", "ca.pem",
+                       "--statement-timeout", "30", "--connect-timeout", "4"},
+       0, "added"},
+      {{"list"}, 0, "ssl-mode=verify-full sslrootcert=/"},
+      {{"list"}, 0, "connect_timeout=4s statement_timeout=30s"},
+      {QStringList{"add", "Unverified"} + mariadb + QStringList{"--ssl-mode", "verify-ca"}, 2,
+       "--ssl-mode verify-ca needs --sslrootcert"},
+      {QStringList{"add", "Odd"} + mariadb + QStringList{"--ssl-mode", "prefer"}, 2,
+       "--ssl-mode takes one of disabled, preferred, required, verify-ca, verify-full"},
+      {QStringList{"add", "Odd"} + mariadb + QStringList{"--sslmode", "require"}, 2,
+       "--sslmode is not an option of mariadb"},
+      {QStringList{"add", "Odd"} + mariadb + QStringList{"--target-session-attrs", "any"}, 2,
+       "--target-session-attrs is not an option of mariadb"},
+      {{"add", "Two", "--driver", "mariadb", "--host", "a,b", "--port", "3306", "--database",
+        "d", "--user", "u"},
+       2, "--host takes one host for mariadb"},
+      {{"add", "Ports", "--driver", "mariadb", "--host", "a", "--port", "3306,3307",
+        "--database", "d", "--user", "u"},
+       2, "--port takes one number"},
+      {{"add", "Pg", "--driver", "postgresql", "--host", "h", "--port", "5432", "--database", "d",
+        "--user", "u", "--ssl-mode", "required"},
+       2, "--ssl-mode is an option of mariadb"},
+  };
+  const QString before = QDir::currentPath();
+  QDir::setCurrent(dir_.path());
+  for (const ToolCase& c : cases) Run(c);
+  QDir::setCurrent(before);
+}
+
 TEST_F(AliasToolTest, ClusterAliasesWithTheirTargetAndRootCertificate) {
   const QStringList pg = {"--driver", "postgresql", "--database", "orders", "--user", "alice"};
   const QStringList hosts = {"--host", "db-a.example.org,db-b.example.org,db-c.example.org"};

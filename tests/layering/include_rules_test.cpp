@@ -22,12 +22,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The engines' own headers, named as the folders "sqlite3" and "libpq" in the table.
+// The engines' own headers, named as the folders "sqlite3", "libpq" and "mariadb" (the
+// connector's) in the table.
 const std::map<std::string, std::string>& EngineHeaders() {
   static const std::map<std::string, std::string> engines = {
       {"sqlite3.h", "sqlite3"},      {"sqlite3ext.h", "sqlite3"},
       {"libpq-fe.h", "libpq"},       {"libpq-events.h", "libpq"},
       {"postgres_ext.h", "libpq"},
+      {"mysql.h", "mariadb"},        {"mariadb/mysql.h", "mariadb"},
+      {"errmsg.h", "mariadb"},       {"mysqld_error.h", "mariadb"},
   };
   return engines;
 }
@@ -39,7 +42,8 @@ const std::map<std::string, std::set<std::string>>& AllowedIncludes() {
       {"data", {"data"}},
       {"data/sqlite", {"data/sqlite", "data", "sqlite3"}},
       {"data/postgres", {"data/postgres", "data", "libpq"}},
-      {"data/drivers", {"data/drivers", "data", "data/sqlite", "data/postgres"}},
+      {"data/mariadb", {"data/mariadb", "data", "mariadb"}},
+      {"data/drivers", {"data/drivers", "data", "data/sqlite", "data/postgres", "data/mariadb"}},
       // The alias tool makes new SQLite files for the aliases it adds; its main registers the
       // drivers, as the program's does.
       {"data/tool", {"data/tool", "data", "data/sqlite", "data/drivers"}},
@@ -197,6 +201,12 @@ TEST(IncludeRules, JudgeEachIncludeByItsFolderAndTheIncludingLayer) {
       {"data/sqlite", "sqlite3.h", true},
       {"data/postgres", "libpq-fe.h", true},
       {"data/sqlite", "libpq-fe.h", false},
+      {"data/mariadb", "mysql.h", true},
+      {"data/postgres", "mysql.h", false},
+      {"app", "mariadb/mysql.h", false},
+      {"data", "errmsg.h", false},
+      {"data/drivers", "data/mariadb/MariadbDriver.h", true},
+      {"data/postgres", "data/mariadb/MariadbLink.h", false},
       {"results", "HexDump.h", true},              // a bare name is the folder's own
   };
   for (const Case& c : cases) {

@@ -1,5 +1,6 @@
 #include "EngineFixture.h"
 
+#include "MariadbTestServer.h"
 #include "PgTestServer.h"
 
 #include "support/SqliteFile.h"
@@ -31,13 +32,29 @@ bool SkipWithoutServer() {
   return true;
 }
 
+bool SkipWithoutMariadb() {
+  if (mariadbtest::Server().port != 0) return false;
+  if (mariadbtest::ServerBinaryPresent()) ADD_FAILURE() << "the MariaDB test server did not start";
+  return true;
+}
+
 }  // namespace
 
 std::string EngineName(const ::testing::TestParamInfo<Engine>& info) {
-  return info.param == Engine::Sqlite ? "Sqlite" : "Postgres";
+  switch (info.param) {
+    case Engine::Sqlite: return "Sqlite";
+    case Engine::Postgres: return "Postgres";
+    case Engine::Mariadb: return "Mariadb";
+  }
+  return "";
 }
 
 void EngineTest::SetUp() {
+  if (IsMariadb()) {
+    if (SkipWithoutMariadb()) GTEST_SKIP() << "no MariaDB server binary on this machine";
+    connection_ = mariadbtest::Connect(mariadbtest::FreshDatabase());
+    return;
+  }
   if (IsPostgres()) {
     if (SkipWithoutServer()) GTEST_SKIP() << "no PostgreSQL server binaries on this machine";
     connection_ = ConnectClean();
@@ -52,7 +69,11 @@ void EngineTest::SetUp() {
   connection_ = data::ConnectAlias(alias, nullptr);
 }
 
-void EngineTest::Exec(const char* sqlite, const char* postgres) {
+void EngineTest::Exec(const char* sqlite, const char* postgres, const char* mariadb) {
+  if (IsMariadb()) {
+    connection_->Execute(mariadb != nullptr ? mariadb : sqlite);
+    return;
+  }
   connection_->Execute(IsPostgres() && postgres != nullptr ? postgres : sqlite);
 }
 

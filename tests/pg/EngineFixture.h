@@ -1,6 +1,6 @@
-// One driver suite, two engines: each case runs against a SQLite temporary file and against the
-// PostgreSQL test server through the same Connection interface, so both drivers are held to
-// one table of expectations.
+// One driver suite, three engines: each case runs against a SQLite temporary file, the
+// PostgreSQL test server and the MariaDB test server through the same Connection interface, so
+// every driver is held to one table of expectations.
 #pragma once
 
 #include "data/Driver.h"
@@ -17,7 +17,12 @@ QT_END_NAMESPACE
 
 namespace pgtest {
 
-enum class Engine { Sqlite, Postgres };
+enum class Engine { Sqlite, Postgres, Mariadb };
+
+// Every engine, for INSTANTIATE_TEST_SUITE_P.
+inline auto AllEngines() {
+  return ::testing::Values(Engine::Sqlite, Engine::Postgres, Engine::Mariadb);
+}
 
 std::string EngineName(const ::testing::TestParamInfo<Engine>& info);
 
@@ -26,8 +31,11 @@ class EngineTest : public ::testing::TestWithParam<Engine> {
   void SetUp() override;
 
   bool IsPostgres() const { return GetParam() == Engine::Postgres; }
-  // The statement for this engine: the SQLite text, or its PostgreSQL form where they differ.
-  void Exec(const char* sqlite, const char* postgres = nullptr);
+  bool IsMariadb() const { return GetParam() == Engine::Mariadb; }
+  bool IsSqlite() const { return GetParam() == Engine::Sqlite; }
+  // The statement for this engine: the SQLite text, or its PostgreSQL or MariaDB form where
+  // they differ (MariaDB takes the SQLite text unless it has a form of its own).
+  void Exec(const char* sqlite, const char* postgres = nullptr, const char* mariadb = nullptr);
 
   QTemporaryDir dir_;
   std::unique_ptr<data::Connection> connection_;

@@ -48,8 +48,30 @@ constexpr char kSqliteSchema[] =
     "CREATE INDEX lean_v ON lean (v) WHERE v IS NOT NULL;"
     "CREATE VIEW seen AS SELECT a, c FROM pair;";
 
+// MariaDB: names of its longest (64 characters) and with both quotes, a primary key with an
+// auto-increment, a unique DESC key on a prefix, keys of the same name on two tables, the
+// types with no kin on the other engines.
+QByteArray MariadbSchema() {
+  QString longName = QString::fromUtf8("größe_");
+  // (MariaDB names a table's files after it, five bytes for each letter beyond ASCII: a
+  // file name has room for a few such letters in a name of 64)
+  while (longName.size() < 64) longName += QLatin1Char('x');
+  return ("CREATE TABLE `it's \"q\"``.v1` (id INT AUTO_INCREMENT PRIMARY KEY, name VARCHAR(40));"
+          "CREATE TABLE pair (a INT, b VARCHAR(30) COLLATE utf8mb4_general_ci, c DATE NOT NULL,"
+          "  PRIMARY KEY (a, b));"
+          "CREATE UNIQUE INDEX pair_c ON pair (c DESC, b(10));"
+          "CREATE TABLE no_index (v BLOB, e ENUM('x', 'yy'), s SET('a', 'b'), j JSON,"
+          "  bits BIT(12), g GEOMETRY);"
+          "CREATE TABLE `" + longName + "` (k VARCHAR(64) PRIMARY KEY, v BIGINT UNSIGNED);"
+          "CREATE INDEX same_name ON `" + longName + "` (v); CREATE INDEX same_name ON pair (c);"
+          "CREATE VIEW seen AS SELECT a, c FROM pair")
+      .toUtf8();
+}
+
 TEST_P(EngineTest, ReadingEveryTableAtOnceGivesEachTablesOwnStructure) {
-  if (IsPostgres()) {
+  if (IsMariadb()) {
+    connection_->Execute(MariadbSchema());
+  } else if (IsPostgres()) {
     const QString schema = LongName("warehouse_partitions_", "x");
     const QString table = LongName(QString::fromUtf8("größe_"), QString::fromUtf8("€"));
     const QByteArray longTable = Quoted(schema) + '.' + Quoted(table);
@@ -83,13 +105,15 @@ TEST_P(EngineTest, ReadingEveryTableAtOnceGivesEachTablesOwnStructure) {
     ASSERT_TRUE(all.contains(name));
     EXPECT_EQ(Describe(all.value(name)), Describe(connection_->ReadStructure(name)));
   }
-  // The cases are really there: a long listed name, a partial condition, an owned sequence.
-  if (IsPostgres()) {
+  // The cases are really there: a long listed name, a partial condition, an owned sequence
+  // (MariaDB: a key on a prefix).
+  if (!IsSqlite()) {
     EXPECT_TRUE(std::any_of(names.begin(), names.end(),
                             [](const QString& n) { return n.toUtf8().size() > 63; }));
   }
   const QString partial = IsPostgres() ? names.filter("größe").value(0) : "pair";
-  EXPECT_TRUE(Describe(all.value(partial)).contains("WHERE")) << Describe(all.value(partial)).toStdString();
+  EXPECT_TRUE(Describe(all.value(partial)).contains(IsMariadb() ? "b(10)" : "WHERE"))
+      << Describe(all.value(partial)).toStdString();
 }
 
 // The walk of the report over every table: asked in list order, the stream gives each table
@@ -101,7 +125,7 @@ TEST_P(EngineTest, StreamedStructuresMatchTheOneTableReadsAcrossSlices) {
     const QByteArray n = QByteArray::number(i);
     schema += "CREATE TABLE t" + n + " (id INT PRIMARY KEY, v" + n + " VARCHAR(" +
               QByteArray::number(i + 1) + ") NOT NULL, w INT);CREATE INDEX t" + n + "_vw ON t" +
-              n + " (v" + n + ", w) WHERE id > " + n + ";";
+              n + " (v" + n + ", w)" + (IsMariadb() ? "" : " WHERE id > " + n) + ";";
   }
   connection_->Execute(schema);
   const QStringList names = connection_->TableNames();
@@ -129,6 +153,14 @@ TEST_P(EngineTest, StreamedStructuresMatchTheOneTableReadsAcrossSlices) {
   EXPECT_TRUE(connection_->TableNames().contains("after_stream"));
   // Inside the user's transaction the structures are read there, all at once: the stream sees
   // the transaction's own table and keeps nothing of the link from the user's next statement.
+  // (MariaDB commits a CREATE TABLE at once: its transaction holds a row instead.)
+  if (IsMariadb()) {
+    connection_->Execute("BEGIN; INSERT INTO after_stream VALUES (1)");
+    EXPECT_TRUE(connection_->StreamStructures({"after_stream"})->Holds("after_stream"));
+    connection_->Execute("ROLLBACK");
+    EXPECT_EQ(connection_->Execute("DELETE FROM after_stream"), 0);
+    return;
+  }
   connection_->Execute("BEGIN; CREATE TABLE in_transaction (x INT)");
   EXPECT_TRUE(connection_->StreamStructures({"in_transaction"})->Holds("in_transaction"));
   connection_->Execute("ROLLBACK");

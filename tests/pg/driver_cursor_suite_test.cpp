@@ -12,17 +12,23 @@ using pgtest::EngineTest;
 
 namespace {
 
-// Engines word the same fault differently; each case names both texts.
+// Engines word the same fault differently; each case names every engine's text. MariaDB names
+// a table with its database, which stands as "<db>" here.
 struct ByEngine {
   const char* sqlite;
   const char* postgres;
+  const char* mariadb;
 };
 
 class CursorContract : public EngineTest {
  protected:
-  const char* Pick(const ByEngine& texts) const { return IsPostgres() ? texts.postgres : texts.sqlite; }
+  QString Pick(const ByEngine& texts) const {
+    if (!IsMariadb()) return QString::fromUtf8(IsPostgres() ? texts.postgres : texts.sqlite);
+    QString text = QString::fromUtf8(texts.mariadb);
+    return text.replace("<db>", Scalar("SELECT DATABASE()"));
+  }
 
-  QByteArray Scalar(const QByteArray& sql) {
+  QByteArray Scalar(const QByteArray& sql) const {
     auto cursor = connection_->OpenCursor(sql);
     if (!cursor) return "(no result set)";
     RowStore rows(static_cast<int>(cursor->Columns().size()));
@@ -47,7 +53,9 @@ class CursorContract : public EngineTest {
 };
 
 TEST_P(CursorContract, ValuesArriveAsStoredWithTheirTypes) {
-  Exec("CREATE TABLE sample (id int, name varchar(10), note text, raw bytea, price numeric(6,2))");
+  Exec("CREATE TABLE sample (id int, name varchar(10), note text, raw bytea, price numeric(6,2))",
+       nullptr,
+       "CREATE TABLE sample (id int, name varchar(10), note text, raw blob, price numeric(6,2))");
   Exec("INSERT INTO sample VALUES (1, 'one', NULL, x'00ff410a00', 12.50),"
        " (2, '', 'zwölf € ✓', x'', NULL)",
        "INSERT INTO sample VALUES (1, 'one', NULL, '\\x00ff410a00'::bytea, 12.50),"
@@ -67,7 +75,8 @@ TEST_P(CursorContract, ValuesArriveAsStoredWithTheirTypes) {
   EXPECT_EQ(rows.Value(0, 1), "one");
   EXPECT_TRUE(rows.IsNull(0, 2));
   EXPECT_EQ(rows.Value(0, 3).toByteArray(), QByteArray("\x00\xff\x41\x0a\x00", 5));
-  EXPECT_EQ(rows.Value(0, 4), Pick({"12.5", "12.50"}));  // SQLite keeps a number, not its scale
+  // SQLite keeps a number, not its scale.
+  EXPECT_EQ(QString::fromUtf8(rows.Value(0, 4).toByteArray()), Pick({"12.5", "12.50", "12.50"}));
   // Empty values are values: only NULL is NULL.
   EXPECT_FALSE(rows.IsNull(1, 1));
   EXPECT_EQ(rows.Value(1, 1).size(), 0);
@@ -81,25 +90,31 @@ TEST_P(CursorContract, ExpressionColumnsHaveTheirEnginesTypes) {
   struct Column {
     const char* sqlite;
     const char* postgres;
+    const char* mariadb;
     TFieldType sqliteType;  // SQLite: the storage class of the first row's value
     TFieldType postgresType;
+    TFieldType mariadbType;  // MariaDB: x'01' is a binary string of its length
   };
   const Column columns[] = {
-      {"1.25", "1.25", ftFloat, ftBCD},
-      {"x'01'", "'\\x01'::bytea", ftBlob, ftBlob},
-      {"NULL", "NULL", ftString, ftMemo},
-      {"'a'", "'a'", ftString, ftMemo},
-      {"7", "7", ftInteger, ftInteger},
-      {"'a' || 'b'", "'a' || 'b'", ftString, ftMemo},
+      {"1.25", "1.25", "1.25", ftFloat, ftBCD, ftBCD},
+      {"x'01'", "'\\x01'::bytea", "x'01'", ftBlob, ftBlob, ftVarBytes},
+      {"NULL", "NULL", "NULL", ftString, ftMemo, ftString},
+      {"'a'", "'a'", "'a'", ftString, ftMemo, ftString},
+      {"7", "7", "7", ftInteger, ftInteger, ftInteger},
+      {"'a' || 'b'", "'a' || 'b'", "concat('a', 'b')", ftString, ftMemo, ftString},
+  };
+  const auto pick = [this](const auto& sqlite, const auto& postgres, const auto& mariadb) {
+    return IsMariadb() ? mariadb : IsPostgres() ? postgres : sqlite;
   };
   QStringList select;
-  for (const Column& column : columns) select << (IsPostgres() ? column.postgres : column.sqlite);
+  for (const Column& column : columns)
+    select << pick(column.sqlite, column.postgres, column.mariadb);
   auto cursor = connection_->OpenCursor(("SELECT " + select.join(", ")).toUtf8());
   ASSERT_NE(cursor, nullptr);
   ASSERT_EQ(cursor->Columns().size(), int(std::size(columns)));
   for (int i = 0; i < int(std::size(columns)); ++i) {
     EXPECT_EQ(cursor->Columns()[i].DataType,
-              IsPostgres() ? columns[i].postgresType : columns[i].sqliteType)
+              pick(columns[i].sqliteType, columns[i].postgresType, columns[i].mariadbType))
         << select[i].toStdString();
   }
 }
@@ -128,6 +143,8 @@ TEST_P(CursorContract, SeveralStatementsRunInTurnAndTheLastGivesTheResult) {
     const char* sql;
     QList<QByteArray> firstRow;
   };
+  // MariaDB commits at once around CREATE TABLE, which an Open text may hold only last; a
+  // temporary table is the session's own and commits nothing.
   const Case cases[] = {
       {"SELECT 1; SELECT 2, 3", {"2", "3"}},
       {"CREATE TABLE later (a int); INSERT INTO later VALUES (5); SELECT a * 2 FROM later; -- end",
@@ -136,7 +153,9 @@ TEST_P(CursorContract, SeveralStatementsRunInTurnAndTheLastGivesTheResult) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.sql);
-    auto cursor = connection_->OpenCursor(c.sql);
+    QByteArray sql = c.sql;
+    if (IsMariadb()) sql.replace("CREATE TABLE", "CREATE TEMPORARY TABLE");
+    auto cursor = connection_->OpenCursor(sql);
     ASSERT_NE(cursor, nullptr);
     ASSERT_EQ(cursor->Columns().size(), c.firstRow.size());
     RowStore rows(static_cast<int>(c.firstRow.size()));
@@ -153,13 +172,22 @@ TEST_P(CursorContract, EngineMessagesAndTheConnectionCarriesOn) {
     ByEngine message;
     bool viaCursor;
   };
+  const char* const syntax =
+      "You have an error in your SQL syntax; check the manual that corresponds to your MariaDB"
+      " server version for the right syntax to use near 'SELEC 1' at line 1";
+  const ByEngine missing = {"no such table: nope", "relation \"nope\" does not exist",
+                           "Table '<db>.nope' doesn't exist"};
   const Fault faults[] = {
-      {"SELEC 1", {"near \"SELEC\": syntax error", "syntax error at or near \"SELEC\""}, false},
-      {"SELEC 1", {"near \"SELEC\": syntax error", "syntax error at or near \"SELEC\""}, true},
-      {"SELECT * FROM nope", {"no such table: nope", "relation \"nope\" does not exist"}, true},
-      {"SELECT * FROM nope", {"no such table: nope", "relation \"nope\" does not exist"}, false},
+      {"SELEC 1", {"near \"SELEC\": syntax error", "syntax error at or near \"SELEC\"", syntax},
+       false},
+      {"SELEC 1", {"near \"SELEC\": syntax error", "syntax error at or near \"SELEC\"", syntax},
+       true},
+      {"SELECT * FROM nope", missing, true},
+      {"SELECT * FROM nope", missing, false},
       {"CREATE TABLE made (a int); CREATE TABLE made (a int)",
-       {"table made already exists", "relation \"made\" already exists"}, false},
+       {"table made already exists", "relation \"made\" already exists",
+        "Table 'made' already exists"},
+       false},
   };
   for (const Fault& fault : faults) {
     SCOPED_TRACE(testing::Message() << fault.sql << (fault.viaCursor ? " (cursor)" : ""));
@@ -187,9 +215,11 @@ TEST_P(CursorContract, FetchHandsOutRowsInTheBatchesAsked) {
 TEST_P(CursorContract, ResultClosedHalfReadLetsTheTableBeChangedAndHandsOutNoMore) {
   Exec("CREATE TABLE big AS WITH RECURSIVE n(g) AS"
        " (SELECT 1 UNION ALL SELECT g + 1 FROM n WHERE g < 200000) SELECT g FROM n",
-       "CREATE TABLE big AS SELECT g FROM generate_series(1, 200000) g");
+       "CREATE TABLE big AS SELECT g FROM generate_series(1, 200000) g",
+       "CREATE TABLE big AS SELECT seq AS g FROM seq_1_to_200000");
   // A close that left the result open would keep the table locked; fail instead of waiting.
   if (IsPostgres()) connection_->Execute("SET lock_timeout = '5s'");
+  if (IsMariadb()) connection_->Execute("SET SESSION lock_wait_timeout = 5");
   for (int read : {1, 1000, 20000}) {
     SCOPED_TRACE(read);
     auto cursor = connection_->OpenCursor("SELECT g FROM big");
@@ -206,8 +236,6 @@ TEST_P(CursorContract, ResultClosedHalfReadLetsTheTableBeChangedAndHandsOutNoMor
   EXPECT_EQ(Scalar("SELECT count(*) FROM big"), "200000");
 }
 
-INSTANTIATE_TEST_SUITE_P(BothEngines, CursorContract,
-                         ::testing::Values(pgtest::Engine::Sqlite, pgtest::Engine::Postgres),
-                         pgtest::EngineName);
+INSTANTIATE_TEST_SUITE_P(EveryEngine, CursorContract, pgtest::AllEngines(), pgtest::EngineName);
 
 }  // namespace

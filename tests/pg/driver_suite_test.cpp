@@ -13,9 +13,11 @@ using pgtest::EngineTest;
 namespace {
 
 struct ColumnCase {
-  const char* declared;  // valid on both engines
+  const char* declared;  // valid on SQLite and PostgreSQL
   TFieldType type;
   int size;
+  // MariaDB's name for the same type where it has another; "" where it has none.
+  const char* mariadb = nullptr;
 };
 
 const ColumnCase kColumns[] = {
@@ -26,28 +28,33 @@ const ColumnCase kColumns[] = {
     {"INT8", ftBCD, 0},              {"BOOLEAN", ftBoolean, 0},
     {"REAL", ftFloat, 0},            {"DOUBLE PRECISION", ftFloat, 0},
     {"FLOAT8", ftFloat, 0},          {"NUMERIC(10,2)", ftBCD, 2},
-    {"DECIMAL(12,4)", ftBCD, 4},     {"MONEY", ftCurrency, 0},
+    {"DECIMAL(12,4)", ftBCD, 4},     {"MONEY", ftCurrency, 0, ""},
     {"DATE", ftDate, 0},             {"TIME", ftTime, 0},
-    {"TIMESTAMP", ftDateTime, 0},    {"TIMESTAMPTZ", ftDateTime, 0},
-    {"BYTEA", ftBlob, 0},            {"JSON", ftMemo, 0},
-    {"JSONB", ftMemo, 0},            {"XML", ftMemo, 0},
+    {"TIMESTAMP", ftDateTime, 0},    {"TIMESTAMPTZ", ftDateTime, 0, "DATETIME"},
+    {"BYTEA", ftBlob, 0, "LONGBLOB"}, {"JSON", ftMemo, 0},
+    {"JSONB", ftMemo, 0, "MEDIUMTEXT"}, {"XML", ftMemo, 0, "TINYTEXT"},
 };
 
 TEST_P(EngineTest, DeclaredTypesMapAlikeWithSizesAndNotNull) {
   QStringList columns;
-  for (int i = 0; i < int(std::size(kColumns)); ++i) {
-    columns << QString("c%1 %2%3").arg(i).arg(kColumns[i].declared).arg(i % 2 ? " NOT NULL" : "");
+  QList<const ColumnCase*> declared;  // the cases this engine can declare, in column order
+  for (const ColumnCase& c : kColumns) {
+    const char* type = IsMariadb() && c.mariadb ? c.mariadb : c.declared;
+    if (*type == '\0') continue;
+    const int i = int(declared.size());
+    columns << QString("c%1 %2%3").arg(i).arg(type).arg(i % 2 ? " NOT NULL" : "");
+    declared << &c;
   }
   Exec(("CREATE TABLE typed (" + columns.join(", ") + ")").toUtf8());
 
   const TableStructure structure = connection_->ReadStructure("typed");
-  ASSERT_EQ(structure.Fields.size(), int(std::size(kColumns)));
-  for (int i = 0; i < int(std::size(kColumns)); ++i) {
+  ASSERT_EQ(structure.Fields.size(), declared.size());
+  for (int i = 0; i < int(declared.size()); ++i) {
     const FieldDef& field = structure.Fields[i];
     EXPECT_EQ(field.Name, QString("c%1").arg(i));
-    EXPECT_EQ(field.DataType, kColumns[i].type) << kColumns[i].declared;
-    EXPECT_EQ(field.Size, kColumns[i].size) << kColumns[i].declared;
-    EXPECT_EQ(field.Required, i % 2 == 1) << kColumns[i].declared;
+    EXPECT_EQ(field.DataType, declared[i]->type) << declared[i]->declared;
+    EXPECT_EQ(field.Size, declared[i]->size) << declared[i]->declared;
+    EXPECT_EQ(field.Required, i % 2 == 1) << declared[i]->declared;
   }
 }
 
@@ -65,6 +72,10 @@ struct IndexCase {
   std::vector<const char*> postgres;  // empty: the SQLite statements serve
   std::vector<ExpectedIndex> expected;
   QStringList defaultKey;
+  std::vector<const char*> mariadb = {};  // empty: the SQLite statements serve
+  // Which engines have such an index: MariaDB has no partial indexes nor expression keys
+  // (MySQL 8 has those), and only it keys a prefix of a column.
+  enum { Every, NotMariadb, MariadbOnly } engines = Every;
 };
 
 constexpr auto kPrimary = IndexOption::Primary | IndexOption::Unique;
@@ -87,11 +98,18 @@ const std::vector<IndexCase> kIndexCases = {
      {kTable,
       "CREATE COLLATION nocase (provider = icu, locale = 'und-u-ks-level2', deterministic = false)",
       "CREATE INDEX t_nocase ON t (b COLLATE nocase)"},
-     {{"t_nocase", IndexOption::CaseInsensitive, "b", "", ""}}, {}},
+     {{"t_nocase", IndexOption::CaseInsensitive, "b", "", ""}}, {},
+     {"CREATE TABLE t (a INTEGER NOT NULL, b VARCHAR(20) COLLATE utf8mb4_general_ci NOT NULL,"
+      " c TEXT)",
+      "CREATE INDEX t_nocase ON t (b)"}},
     {"expression", {"CREATE TABLE t (a INTEGER, b TEXT)", "CREATE INDEX t_lower ON t (lower(b))"}, {},
-     {{"t_lower", IndexOption::Expression, "", "lower(b)", ""}}, {}},
+     {{"t_lower", IndexOption::Expression, "", "lower(b)", ""}}, {}, {}, IndexCase::NotMariadb},
     {"partial", {kTable, "CREATE INDEX t_part ON t (a) WHERE a > 10"}, {},
-     {{"t_part", {}, "a", "", "a > 10"}}, {}},
+     {{"t_part", {}, "a", "", "a > 10"}}, {}, {}, IndexCase::NotMariadb},
+    // A key on a prefix of a column is named with the prefix's length, as declared.
+    {"prefix", {kTable, "CREATE INDEX t_prefix ON t (b(5), c(12) DESC)"}, {},
+     {{"t_prefix", IndexOption::Descending, "b(5);c(12)", "", ""}}, {}, {},
+     IndexCase::MariadbOnly},
     {"primary first, then by name",
      {"CREATE TABLE t (a INTEGER NOT NULL PRIMARY KEY, b VARCHAR(20), c TEXT)",
       "CREATE INDEX zz_b ON t (b)", "CREATE UNIQUE INDEX ab_c ON t (c)"},
@@ -104,16 +122,22 @@ const std::vector<IndexCase> kIndexCases = {
 TEST_P(EngineTest, IndexDefinitionsReadAlike) {
   for (const IndexCase& c : kIndexCases) {
     SCOPED_TRACE(c.title);
+    if (c.engines == (IsMariadb() ? IndexCase::NotMariadb : IndexCase::MariadbOnly)) continue;
     Exec("DROP TABLE IF EXISTS t");
     if (IsPostgres()) connection_->Execute("DROP COLLATION IF EXISTS nocase");
-    const auto& statements = IsPostgres() && !c.postgres.empty() ? c.postgres : c.sqlite;
+    const auto& statements = IsPostgres() && !c.postgres.empty()   ? c.postgres
+                             : IsMariadb() && !c.mariadb.empty() ? c.mariadb
+                                                                   : c.sqlite;
     for (const char* sql : statements) connection_->Execute(sql);
     const TableStructure structure = connection_->ReadStructure("t");
     ASSERT_EQ(structure.Indexes.size(), int(c.expected.size()));
     for (int i = 0; i < int(c.expected.size()); ++i) {
       const ExpectedIndex& want = c.expected[i];
       const IndexDef& got = structure.Indexes[i];
-      const QString name = QString(want.name) != "@pk" ? want.name : IsPostgres() ? "t_pkey" : "";
+      const QString name = QString(want.name) != "@pk" ? want.name
+                           : IsPostgres()                ? "t_pkey"
+                           : IsMariadb()                 ? "PRIMARY"
+                                                         : "";
       EXPECT_EQ(got.Name, name);
       EXPECT_EQ(int(got.Options), int(want.options)) << got.Name.toStdString();
       EXPECT_EQ(got.Fields, want.fields);
@@ -141,6 +165,9 @@ struct OpenCase {
   const char* firstValue;  // of the result set; nullptr: the text yields none
   int logRows;             // rows in `log` afterwards
   bool madeExists;         // whether table `made` exists afterwards
+  // MariaDB refuses a text that runs data definition (which it commits at once) before the
+  // statement whose result set it opens: nothing of it runs.
+  bool mariadbRefuses = false;
 };
 
 const OpenCase kOpenCases[] = {
@@ -155,7 +182,7 @@ const OpenCase kOpenCases[] = {
     {"CREATE TABLE made (a int); INSERT INTO made VALUES (3); INSERT INTO log SELECT a FROM made",
      nullptr, 0, false},
     {"INSERT INTO log VALUES (1); CREATE TABLE made AS SELECT 5 AS a; SELECT a FROM made", "5", 1,
-     true},
+     true, true},
     // A transaction statement alone yields no result set either, and is not carried out.
     {"COMMIT", nullptr, 0, false},
 };
@@ -170,6 +197,12 @@ TEST_P(EngineTest, OpenCarriesOutNothingWhenTheLastStatementYieldsNoResultSet) {
   };
   for (const OpenCase& c : kOpenCases) {
     SCOPED_TRACE(c.sql);
+    if (IsMariadb() && c.mariadbRefuses) {
+      EXPECT_THROW(connection_->OpenCursor(c.sql), EDatabaseError);
+      EXPECT_EQ(count("log"), 0);
+      EXPECT_FALSE(connection_->TableNames().contains("made"));
+      continue;
+    }
     std::unique_ptr<Cursor> cursor = connection_->OpenCursor(c.sql);
     ASSERT_EQ(cursor != nullptr, c.firstValue != nullptr);
     if (cursor) {
@@ -216,7 +249,12 @@ TEST_P(EngineTest, OpenThatFailsHalfWayLeavesTheDatabaseAsItWas) {
     }
     for (const char* sql : kFailingOpens) {
       SCOPED_TRACE(sql);
-      EXPECT_THROW(connection_->OpenCursor(sql), EDBEngineError);
+      // MariaDB refuses those with data definition before the last statement (see above).
+      if (IsMariadb() && QByteArray(sql).contains("CREATE TABLE")) {
+        EXPECT_THROW(connection_->OpenCursor(sql), EDatabaseError);
+      } else {
+        EXPECT_THROW(connection_->OpenCursor(sql), EDBEngineError);
+      }
     }
     if (inTransaction) {
       // The user's transaction goes on, with only the user's own work in it.
@@ -291,11 +329,14 @@ TEST_P(EngineTest, OpenRefusesTextsThatEndOrBeginTransactionsBeforeAnythingRuns)
 // trigger's or routine's body, a string.
 TEST_P(EngineTest, OpenRunsTextsWithTransactionWordsInsideStatements) {
   Exec("CREATE TABLE log (entry int)");
+  // MariaDB's routines are data definition, which an Open text holds only last: there the
+  // words stand in a string of an earlier statement.
   const char* routine =
       IsPostgres() ? "CREATE FUNCTION f() RETURNS int LANGUAGE sql BEGIN ATOMIC SELECT 1; END;"
                      " SELECT 'COMMIT', f()"
-                   : "CREATE TRIGGER t AFTER INSERT ON log BEGIN SELECT 1; END;"
-                     " SELECT 'COMMIT', 1";
+      : IsMariadb() ? "SET @note = 'ROLLBACK; COMMIT'; SELECT 'COMMIT', 1"
+                    : "CREATE TRIGGER t AFTER INSERT ON log BEGIN SELECT 1; END;"
+                      " SELECT 'COMMIT', 1";
   auto cursor = connection_->OpenCursor(routine);
   ASSERT_NE(cursor, nullptr);
   RowStore rows(2);
@@ -309,8 +350,13 @@ TEST_P(EngineTest, OpenThatFailsAfterEarlierStatementsRanUndoesThem) {
   Exec("CREATE TABLE log (entry int)");
   EXPECT_THROW(connection_->OpenCursor("INSERT INTO log VALUES (1); SELECT * FROM nowhere"),
                EDBEngineError);
-  EXPECT_THROW(connection_->OpenCursor("CREATE TABLE made (a int); SELECT * FROM made, nowhere"),
-               EDBEngineError);
+  if (IsMariadb()) {
+    EXPECT_THROW(connection_->OpenCursor("CREATE TABLE made (a int); SELECT * FROM made, nowhere"),
+                 EDatabaseError);
+  } else {
+    EXPECT_THROW(connection_->OpenCursor("CREATE TABLE made (a int); SELECT * FROM made, nowhere"),
+                 EDBEngineError);
+  }
   EXPECT_FALSE(connection_->TableNames().contains("made"));
   auto cursor = connection_->OpenCursor("SELECT count(*) FROM log");
   RowStore rows(1);
@@ -338,7 +384,6 @@ TEST_P(EngineTest, OpenInsideTheUsersTransactionLeavesItGoing) {
   EXPECT_FALSE(connection_->TableNames().contains("made"));
 }
 
-INSTANTIATE_TEST_SUITE_P(BothEngines, EngineTest,
-                         ::testing::Values(Engine::Sqlite, Engine::Postgres), pgtest::EngineName);
+INSTANTIATE_TEST_SUITE_P(EveryEngine, EngineTest, pgtest::AllEngines(), pgtest::EngineName);
 
 }  // namespace

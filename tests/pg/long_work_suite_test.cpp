@@ -9,13 +9,14 @@
 // half-read result runs as long work, and a server that accepts and never answers is
 // abandoned on Cancel or at the connect time-out.
 #include "EngineFixture.h"
+#include "MariadbTestServer.h"
 #include "PgTestServer.h"
 #include "support/ScriptedWait.h"
 #include "support/SilentServer.h"
 
 #include "data/AliasRegistry.h"
 #include "data/Exceptions.h"
-#include "data/postgres/PostgresCredentials.h"
+#include "data/LoginCredentials.h"
 #include "data/Session.h"
 #include "data/TQuery.h"
 #include "data/TTable.h"
@@ -72,6 +73,18 @@ const EngineWork kPostgresWork = {
     "canceling statement due to statement timeout",
 };
 
+// MariaDB's sequence tables make rows without end; a join of two makes long work.
+const EngineWork kMariadbWork = {
+    "SELECT max(a.seq * b.seq) FROM seq_1_to_100000 a, seq_1_to_100000 b",
+    "Running SELECT max(a.seq * b.seq)",
+    "Query execution was interrupted",
+    "UPDATE t SET x = x + CASE WHEN id = 3 THEN"
+    " (SELECT max(a.seq * b.seq) FROM seq_1_to_100000 a, seq_1_to_100000 b) ELSE 1 END",
+    "SELECT group_concat(x ORDER BY id) FROM t",
+    "SELECT seq, concat('row ', seq) FROM seq_1_to_1000000000000",
+    "Query execution was interrupted (max_statement_time exceeded)",
+};
+
 // The aliases "Work" and "Limited" (a statement time-out of one second) on the engine's
 // database, holding t(id, x) with three rows whose x is 0.
 class LongWorkTest : public pgtest::EngineTest {
@@ -79,11 +92,14 @@ class LongWorkTest : public pgtest::EngineTest {
   void SetUp() override {
     pgtest::EngineTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    PostgresCredentials::ForgetAll();
+    LoginCredentials::ForgetAll();
     Alias alias;
     if (IsPostgres()) {
       alias = pgtest::FreshDatabase();
       Session::Default().SetLoginPrompt(pgtest::PasswordPrompt(pgtest::Server()));
+    } else if (IsMariadb()) {
+      alias = mariadbtest::FreshDatabase();
+      Session::Default().SetLoginPrompt(mariadbtest::PasswordPrompt());
     } else {
       alias = Alias{"", "SQLITE", dir_.filePath("suite.sqlite")};
     }
@@ -100,7 +116,9 @@ class LongWorkTest : public pgtest::EngineTest {
     Session::Default().SetRegistryPath(QString());
   }
 
-  const EngineWork& Work() const { return IsPostgres() ? kPostgresWork : kSqliteWork; }
+  const EngineWork& Work() const {
+    return IsMariadb() ? kMariadbWork : IsPostgres() ? kPostgresWork : kSqliteWork;
+  }
 
   void WriteRegistry(const QList<Alias>& aliases) {
     const QString registry = dir_.filePath("aliases.ini");
@@ -206,8 +224,7 @@ TEST_P(LongWorkTest, StatementTimeoutEndsTheStatementAndSaysSo) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(BothEngines, LongWorkTest,
-                         ::testing::Values(Engine::Sqlite, Engine::Postgres), pgtest::EngineName);
+INSTANTIATE_TEST_SUITE_P(EveryEngine, LongWorkTest, pgtest::AllEngines(), pgtest::EngineName);
 
 // What only SQLite is tested for.
 class SqliteLongWorkTest : public LongWorkTest {};

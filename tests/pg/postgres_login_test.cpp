@@ -5,7 +5,7 @@
 #include "PgTestServer.h"
 
 #include "data/Exceptions.h"
-#include "data/postgres/PostgresCredentials.h"
+#include "data/LoginCredentials.h"
 #include "data/postgres/PostgresDriver.h"
 #include "data/RowStore.h"
 #include "support/MessageThrown.h"
@@ -29,7 +29,7 @@ class PostgresLoginTest : public ::testing::Test {
       GTEST_SKIP() << "no PostgreSQL server binaries on this machine";
     }
     // Answers are remembered for the whole process: each test starts with none.
-    PostgresCredentials::ForgetAll();
+    LoginCredentials::ForgetAll();
   }
   Alias MakeAlias(const char* name) {
     Alias alias = pgtest::AliasFor(pgtest::Server(), pgtest::Server().database);

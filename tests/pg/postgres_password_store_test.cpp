@@ -6,7 +6,7 @@
 
 #include "data/AliasRegistry.h"
 #include "data/Exceptions.h"
-#include "data/postgres/PostgresCredentials.h"
+#include "data/LoginCredentials.h"
 #include "data/postgres/PostgresDriver.h"
 #include "data/RowStore.h"
 #include "data/Session.h"
@@ -24,7 +24,7 @@ class PostgresPasswordStoreTest : public pgtest::PostgresTest {
   void SetUp() override {
     pgtest::PostgresTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    PostgresCredentials::ForgetAll();
+    LoginCredentials::ForgetAll();
     // Each prompt answers with the next password of the list and notes the user it was for.
     Session::Default().SetLoginPrompt([this](const QString&, QString& user, QString& password) {
       promptedUsers_ << user;
@@ -36,7 +36,7 @@ class PostgresPasswordStoreTest : public pgtest::PostgresTest {
   void TearDown() override {
     Session::Default().SetLoginPrompt(nullptr);
     Session::Default().SetRegistryPath(QString());
-    PostgresCredentials::ForgetAll();
+    LoginCredentials::ForgetAll();
   }
 
   // Writes the registry with these aliases and makes the session read it afresh (as a new
@@ -74,7 +74,7 @@ TEST_F(PostgresPasswordStoreTest, AnAliasPointedAtAnotherServerAsksAgain) {
   // The second server's role has a password of its own: the first server's one is refused.
   ConnectPostgres(other, pgtest::PasswordPrompt(second.Info()))
       ->Execute("ALTER ROLE brodex_test PASSWORD 'second-server-only'");
-  PostgresCredentials::ForgetAll();
+  LoginCredentials::ForgetAll();
 
   UseAliases({Named(first, "Moving")});
   answers_ = {pgtest::Server().password};

@@ -4,7 +4,7 @@
 #include "PgTestServer.h"
 
 #include "data/AliasRegistry.h"
-#include "data/postgres/PostgresCredentials.h"
+#include "data/LoginCredentials.h"
 #include "data/Session.h"
 #include "data/TQuery.h"
 #include "data/TTable.h"
@@ -20,7 +20,7 @@ class PostgresSessionTest : public pgtest::PostgresTest {
   void SetUp() override {
     pgtest::PostgresTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    PostgresCredentials::ForgetAll();  // the fixture's own login is not the session's
+    LoginCredentials::ForgetAll();  // the fixture's own login is not the session's
     Alias alias = pgtest::FreshDatabase();
     alias.Name = "Warehouse";
     const QString registry = dir_.filePath("aliases.ini");

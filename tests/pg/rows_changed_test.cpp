@@ -27,7 +27,6 @@ TEST_P(RowsChangedTest, EachStatementsOwnRowsSummed) {
   for (const Case& c : cases) EXPECT_EQ(connection_->Execute(c.sql), c.rows) << c.sql;
 }
 
-INSTANTIATE_TEST_SUITE_P(BothEngines, RowsChangedTest,
-                         ::testing::Values(Engine::Sqlite, Engine::Postgres), pgtest::EngineName);
+INSTANTIATE_TEST_SUITE_P(EveryEngine, RowsChangedTest, pgtest::AllEngines(), pgtest::EngineName);
 
 }  // namespace

@@ -4,6 +4,7 @@
 // reading agrees (SQLite names the parameter itself; PostgreSQL rejects the bare colon).
 // Also: a zero byte in a statement is refused before any of it runs.
 #include "EngineFixture.h"
+#include "MariadbTestServer.h"
 #include "PgTestServer.h"
 
 #include "data/AliasRegistry.h"
@@ -60,6 +61,23 @@ const LexCase kPostgresCases[] = {
     {"SELECT a$b$c + :x FROM (SELECT 1 AS a$b$c) s", nullptr, "x"},
 };
 
+// MariaDB: backslash escapes in strings, "..." is a string, `...` a name, # and "-- " comments,
+// "--" without a blank is two minus signs, /*! ... */ runs what it holds, ":=" assigns.
+const LexCase kMariadbCases[] = {
+    {"SELECT 'it\\'s :x'", "it's :x", nullptr},
+    {"SELECT \"a:b\"", "a:b", nullptr},
+    {"SELECT \"it\\\"s :x\"", "it\"s :x", nullptr},
+    {"SELECT `a:b` FROM (SELECT 'v' AS `a:b`) s", "v", nullptr},
+    {"SELECT `a``:b` FROM (SELECT 'v' AS `a``:b`) s", "v", nullptr},
+    {"SELECT 'one' # :x\n", "one", nullptr},
+    {"SELECT 'one' -- :x\n", "one", nullptr},
+    {"SELECT 'one' /*! , ':x' */", "one", nullptr},
+    {"SELECT @v := 5", "5", nullptr},
+    {"SELECT 'a\\\\', :x", nullptr, "x"},
+    {"SELECT 1--1, :x", nullptr, "x"},
+    {"SELECT 1 /* a /* b */ + :x", nullptr, "x"},
+};
+
 // The colon parameters SQLite's own parser finds in the text.
 QStringList SqliteParameterNames(const QString& sql) {
   sqlite3* db = nullptr;
@@ -86,6 +104,8 @@ class SqlLexingTest : public pgtest::EngineTest {
     Alias alias;
     if (IsPostgres()) {
       alias = pgtest::FreshDatabase();
+    } else if (IsMariadb()) {
+      alias = mariadbtest::FreshDatabase();
     } else {
       alias.Driver = "SQLITE";
       alias.Path = dir_.filePath("suite.sqlite");
@@ -98,6 +118,7 @@ class SqlLexingTest : public pgtest::EngineTest {
     file.close();
     Session::Default().SetRegistryPath(registry);
     if (IsPostgres()) Session::Default().SetLoginPrompt(pgtest::PasswordPrompt(pgtest::Server()));
+    if (IsMariadb()) Session::Default().SetLoginPrompt(mariadbtest::PasswordPrompt());
   }
   void TearDown() override {
     Session::Default().SetLoginPrompt(nullptr);
@@ -135,7 +156,7 @@ TEST_P(SqlLexingTest, WhatTheEngineReadsAsOneStringIsOneString) {
   const auto run = [&](const LexCase& c) {
     const QString sql = QString::fromUtf8(c.sql);
     SCOPED_TRACE(c.sql);
-    if (!IsPostgres()) {
+    if (GetParam() == Engine::Sqlite) {
       const QStringList expected = c.parameter ? QStringList{QString::fromUtf8(c.parameter)}
                                                : QStringList{};
       EXPECT_EQ(SqliteParameterNames(sql), expected);
@@ -149,9 +170,14 @@ TEST_P(SqlLexingTest, WhatTheEngineReadsAsOneStringIsOneString) {
     if (IsPostgres()) {
       EXPECT_EQ(Failure(sql, false), "syntax error at or near \":\"");
     }
+    if (IsMariadb()) {
+      EXPECT_TRUE(Failure(sql, false).startsWith("You have an error in your SQL syntax"));
+    }
   };
   if (IsPostgres()) {
     for (const LexCase& c : kPostgresCases) run(c);
+  } else if (IsMariadb()) {
+    for (const LexCase& c : kMariadbCases) run(c);
   } else {
     for (const LexCase& c : kSqliteCases) run(c);
   }
@@ -178,6 +204,35 @@ TEST_P(PostgresLexingTest, PlainStringsFollowTheSessionsStandardConformingString
   SetSql("SET standard_conforming_strings = on", true);
   query_.ExecSQL();
   EXPECT_EQ(Failure("SELECT 'it\\' || :x", true), "No value for parameter 'x'");
+}
+
+class MariadbLexingTest : public SqlLexingTest {};
+
+TEST_P(MariadbLexingTest, StringsFollowTheSessionsNoBackslashEscapes) {
+  SetSql("SET sql_mode = CONCAT(@@sql_mode, ',NO_BACKSLASH_ESCAPES')", true);
+  query_.ExecSQL();
+  EXPECT_EQ(FirstValue("SELECT 'a\\'"), "a\\");
+  EXPECT_EQ(Failure("SELECT 'a\\', :x", true), "No value for parameter 'x'");
+  SetSql("SET sql_mode = REPLACE(@@sql_mode, 'NO_BACKSLASH_ESCAPES', '')", true);
+  query_.ExecSQL();
+  EXPECT_EQ(FirstValue("SELECT 'it\\'s :x'"), "it's :x");
+}
+
+// DELIMITER belongs to the mysql client: it is refused before anything of the text runs, and
+// a routine's body keeps its own semicolons without it.
+TEST_P(MariadbLexingTest, DelimiterIsRefusedAndRoutineBodiesNeedNone) {
+  Exec("CREATE TABLE t (n INTEGER); INSERT INTO t VALUES (0)");
+  const QString refused = Failure("UPDATE t SET n = 1; DELIMITER //\nSELECT 1 //", true, false);
+  EXPECT_TRUE(refused.startsWith("DELIMITER is a command of the mysql client, not SQL"))
+      << refused.toStdString();
+  EXPECT_EQ(CountOfOnes(), 0);
+  SetSql("CREATE PROCEDURE mark() BEGIN\n"
+         "  IF (SELECT count(*) FROM t) > 0 THEN UPDATE t SET n = 1; END IF;\n"
+         "  BEGIN SELECT 1; END;\n"
+         "END;\n"
+         "CALL mark()");
+  query_.ExecSQL();
+  EXPECT_EQ(CountOfOnes(), 1);
 }
 
 TEST_P(SqlLexingTest, ZeroByteIsRefusedBeforeAnythingRuns) {
@@ -207,8 +262,9 @@ TEST_P(SqlLexingTest, ZeroByteIsRefusedBeforeAnythingRuns) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(BothEngines, SqlLexingTest,
-                         ::testing::Values(Engine::Sqlite, Engine::Postgres), pgtest::EngineName);
+INSTANTIATE_TEST_SUITE_P(EveryEngine, SqlLexingTest, pgtest::AllEngines(), pgtest::EngineName);
+INSTANTIATE_TEST_SUITE_P(Mariadb, MariadbLexingTest, ::testing::Values(Engine::Mariadb),
+                         pgtest::EngineName);
 INSTANTIATE_TEST_SUITE_P(Postgres, PostgresLexingTest, ::testing::Values(Engine::Postgres),
                          pgtest::EngineName);
 

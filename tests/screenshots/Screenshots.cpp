@@ -5,6 +5,7 @@
 #include "app/HistoryDialog.h"
 #include "app/frmMain.h"
 #include "app/Startup.h"
+#include "data/AliasRegistry.h"
 #include "data/LongWork.h"
 #include "data/Session.h"
 #include "forms/Application.h"
@@ -22,6 +23,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -127,6 +129,63 @@ std::vector<Shot> Shots() {
   };
 }
 
+// With SCREENSHOTS_MARIADB_INFO naming the info file of scripts/mariadb-test-server: the
+// alias "Shop" on that server, a small schema with a BLOB, and the windows on it.
+QString MariadbInfo(const QString& key) {
+  QFile file(qEnvironmentVariable("SCREENSHOTS_MARIADB_INFO"));
+  if (!file.open(QIODevice::ReadOnly)) return QString();
+  for (const QByteArray& line : file.readAll().split('\n'))
+    if (line.startsWith("MARIADBTEST_" + key.toUtf8() + "="))
+      return QString::fromUtf8(line.mid(line.indexOf('=') + 1));
+  return QString();
+}
+
+void AddMariadbAlias() {
+  data::Alias alias;
+  alias.Name = "Shop";
+  alias.Driver = "MARIADB";
+  alias.Host = MariadbInfo("HOST");
+  alias.Port = MariadbInfo("PORT").toInt();
+  alias.Database = MariadbInfo("DATABASE");
+  alias.User = MariadbInfo("USER");
+  alias.SSLMode = "disabled";
+  data::Session::Default().Aliases().Add(alias);
+  data::Session::Default().SetLoginPrompt([](const QString&, QString&, QString& password) {
+    password = MariadbInfo("PASSWORD");
+    return true;
+  });
+  data::Session::Default().OpenDatabase("Shop").Execute(
+      "DROP TABLE IF EXISTS `Order Lines`, products;"
+      "CREATE TABLE products (id INT AUTO_INCREMENT PRIMARY KEY, name VARCHAR(40) NOT NULL,"
+      " price DECIMAL(10,2), stock BIGINT UNSIGNED, added DATETIME, kind ENUM('tool','part'),"
+      " picture BLOB, KEY ix_name (name(12), added DESC));"
+      "CREATE TABLE `Order Lines` (product INT, qty SMALLINT, note TEXT);"
+      "INSERT INTO products (name, price, stock, added, kind, picture) VALUES"
+      " ('Hammer', 12.50, 18446744073709551615, '2024-05-01 10:00:00', 'tool',"
+      "  x'89504e470d0a1a0a0000000d49484452'),"
+      " ('Größe 10 € bolt', 0.05, 0, '0000-00-00 00:00:00', 'part', x'00ff00ff41424344')");
+}
+
+std::vector<Shot> MariadbShots() {
+  return {
+      {"mariadb-main-connected.png",
+       [] {
+         frmMain->btnConnect->click();  // disconnects from the Sample alias
+         ConnectTo("Shop");
+         frmMain->memResultSQL->setPlainText("SELECT * FROM products");
+         return frmMain;
+       }},
+      {"mariadb-table-details.png",
+       [] {
+         frmTables->Show();
+         ShowTable("products");
+         return frmTables;
+       }},
+      {"mariadb-results-blob-hex.png",
+       [] { return ResultsWithBlobPanel("SELECT * FROM products", 0, 6); }},
+  };
+}
+
 // A dark desktop's palette, for checking that every text stays readable on it.
 QPalette DarkPalette() {
   QPalette dark;
@@ -166,12 +225,19 @@ int main(int argc, char** argv) {
   QTemporaryDir registry;
   data::Session::Default().SetRegistryPath(registry.filePath("aliases.ini"));
   forms::RecordingDialogs dialogs;
+  const bool mariadb = qEnvironmentVariableIsSet("SCREENSHOTS_MARIADB_INFO");
+  if (mariadb) AddMariadbAlias();  // listed from the start
   CreateWindowSet();
   frmMain->Show();
   Settle();
 
+  std::vector<Shot> shots = Shots();
+  if (mariadb) {
+    std::vector<Shot> more = MariadbShots();
+    shots.insert(shots.end() - 1, more.begin(), more.end());  // before the wait box
+  }
   int failures = 0;
-  for (const Shot& shot : Shots()) {
+  for (const Shot& shot : shots) {
     dialogs.Boxes.clear();
     QWidget* window = shot.show();
     Settle();

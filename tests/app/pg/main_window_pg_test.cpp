@@ -7,7 +7,7 @@
 #include "PgTestServer.h"
 
 #include "data/LongWork.h"
-#include "data/postgres/PostgresCredentials.h"
+#include "data/LoginCredentials.h"
 #include "forms/WaitBox.h"
 
 #include <QListWidget>
@@ -46,7 +46,7 @@ class MainWindowPostgres : public ShellFixture {
     ShellFixture::SetUp();
     MakeServerTables();
     // The tables were made with the test role's password: the program has not been told it.
-    data::PostgresCredentials::ForgetAll();
+    data::LoginCredentials::ForgetAll();
     login.Boxes.clear();  // the report window's start-up box, if any
   }
 
@@ -149,7 +149,7 @@ TEST_F(MainWindowPostgres, FailedLoginLeavesTheWindowDisconnectedAndUsable) {
     login.LoginRequests.clear();
     login.LoginAnswers = c.answers;
     // The bad aliases point where the good one does: its remembered answer would serve them.
-    data::PostgresCredentials::ForgetAll();
+    data::LoginCredentials::ForgetAll();
 
     ConnectTo(bad);
     ExpectDisconnected();

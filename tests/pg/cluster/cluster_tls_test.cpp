@@ -5,7 +5,7 @@
 // never sees the user (its log, which records every authentication, does not name them).
 #include "ClusterTest.h"
 
-#include "data/postgres/PostgresCredentials.h"
+#include "data/LoginCredentials.h"
 #include "data/postgres/PostgresDriver.h"
 
 #include <QCoreApplication>
@@ -75,7 +75,7 @@ TEST_F(VerifiedTls, WrongHostOrUnknownAuthorityIsRefusedBeforeAnyPassword) {
   for (const Case& c : cases) {
     const data::Alias alias = TlsAlias(c.name, c.host, c.rootCert);
     // Even a password already known for the alias stays in the program.
-    data::PostgresCredentials::Remember(alias, {role, Cluster().password});
+    data::LoginCredentials::Remember(alias, {role, Cluster().password});
     int prompts = 0;
     const std::string message =
         Failure([&] { data::ConnectPostgres(alias, PasswordPrompt(Cluster(), &prompts)); });
