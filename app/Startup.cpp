@@ -58,6 +58,7 @@ int RunApplication(const std::function<void()>& afterShow) {
   // Only the main window ends the program; the others may all be hidden at any time.
   QApplication::setQuitOnLastWindowClosed(false);
   frmMain->Show();
+  ReopenKeptWorksheets();
   if (afterShow) afterShow();
   if (forms::Application->Terminated) return 0;
   return QApplication::exec();

@@ -1,5 +1,7 @@
 #include "app/WorksheetWindows.h"
 
+#include "data/Exceptions.h"
+#include "worksheet/KeptWorksheets.h"
 #include "worksheet/frmWorksheet.h"
 
 #include <QList>
@@ -22,6 +24,16 @@ TfrmWorksheet* OpenWorksheet(const QString& alias) {
   worksheet->show();
   worksheet->activateWindow();
   return worksheet;
+}
+
+void ReopenKeptWorksheets() {
+  QList<KeptWorksheet> kept;
+  try {
+    kept = KeptWorksheetsFile(KeptWorksheetsFile::DefaultPath()).Load();
+  } catch (const data::Exception&) {
+    return;  // no data folder: nothing was kept
+  }
+  for (const KeptWorksheet& worksheet : kept) OpenWorksheet(worksheet.Alias)->Restore(worksheet);
 }
 
 void DestroyWorksheets() {

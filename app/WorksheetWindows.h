@@ -8,6 +8,8 @@ class TfrmWorksheet;
 
 // A new worksheet on `alias` (empty: the first alias), shown and active.
 TfrmWorksheet* OpenWorksheet(const QString& alias);
+// Opens again the worksheets kept when the program last ended (any way it ended).
+void ReopenKeptWorksheets();
 // Destroys the worksheets still open (their connections end; an open transaction is rolled
 // back by its engine, as at any disconnection).
 void DestroyWorksheets();

@@ -8,16 +8,21 @@
 #include "data/SqlParameters.h"
 #include "data/ZeroByteCheck.h"
 
-WorksheetStatement::WorksheetStatement(data::Connection& connection, QString sql)
-    : connection_(connection), sql_(std::move(sql)) {}
+WorksheetStatement::WorksheetStatement(data::Connection& connection, QString sql,
+                                       bool parametersBound)
+    : connection_(connection), sql_(std::move(sql)), parametersBound_(parametersBound) {}
 
 data::TDataSet::OpenResult WorksheetStatement::DoOpen() {
   data::RefuseZeroByte(sql_);
-  const data::ScannedSql scanned = data::ScanParameters(sql_, connection_.Dialect());
-  if (!scanned.names.isEmpty())
-    throw data::EDatabaseError(
-        QString("No value for parameter '%1'").arg(scanned.names.first()));
-  const QByteArray text = scanned.text.toUtf8();
+  QString sql = sql_;
+  if (!parametersBound_) {
+    const data::ScannedSql scanned = data::ScanParameters(sql_, connection_.Dialect());
+    if (!scanned.names.isEmpty())
+      throw data::EDatabaseError(
+          QString("No value for parameter '%1'").arg(scanned.names.first()));
+    sql = scanned.text;
+  }
+  const QByteArray text = sql.toUtf8();
   OpenResult result;
   result.cursor = connection_.OpenCursor(text);
   returnsRows_ = result.cursor != nullptr;

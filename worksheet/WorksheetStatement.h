@@ -12,8 +12,9 @@
 
 class WorksheetStatement : public data::TDataSet {
  public:
-  // REQUIRES: `connection` outlives the statement.
-  WorksheetStatement(data::Connection& connection, QString sql);
+  // REQUIRES: `connection` outlives the statement. `parametersBound`: the parameter markers
+  // have been replaced by their values already, so the text is not scanned for them again.
+  WorksheetStatement(data::Connection& connection, QString sql, bool parametersBound = false);
 
   // After Open: whether the statement yielded a result set (else RowsAffected holds).
   bool ReturnsRows() const { return returnsRows_; }
@@ -27,6 +28,7 @@ class WorksheetStatement : public data::TDataSet {
  private:
   data::Connection& connection_;
   const QString sql_;
+  const bool parametersBound_;
   bool returnsRows_ = false;
   std::int64_t rowsAffected_ = 0;
 };

@@ -9,6 +9,7 @@
 #include "forms/TForm.h"
 #include "forms/WindowSettings.h"
 #include "userfiles/StatementHistory.h"
+#include "worksheet/ParameterDialog.h"
 #include "worksheet/SqlHighlighter.h"
 #include "worksheet/WorksheetEditor.h"
 #include "worksheet/WorksheetStatement.h"
@@ -21,6 +22,7 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 
 namespace {
@@ -31,6 +33,9 @@ const QString kWindow = QStringLiteral("Worksheet");
 
 TfrmWorksheet::TfrmWorksheet(const QString& alias, QWidget* parent) : QMainWindow(parent) {
   setAttribute(Qt::WA_DeleteOnClose);
+  AskParameterValues = [this](const QStringList& names, QHash<QString, QString>& values) {
+    return ParameterDialog::Ask(names, values, this);
+  };
   setObjectName(kWindow);
   CreateControls();
   CreateActions();
@@ -38,6 +43,7 @@ TfrmWorksheet::TfrmWorksheet(const QString& alias, QWidget* parent) : QMainWindo
   highlighter_ = new SqlHighlighter(memSQL->document(), DialectOfAlias());
   connect(memSQL->document(), &QTextDocument::modificationChanged, this,
           &QWidget::setWindowModified);
+  SetUpKeeping();
   setMinimumSize(kMinimumSize);
   resize(WindowSettings(kWindow).Size(kDefaultSize));
   UpdateCaption();
@@ -45,8 +51,12 @@ TfrmWorksheet::TfrmWorksheet(const QString& alias, QWidget* parent) : QMainWindo
   memSQL->setFocus();
 }
 
-// Result tabs close before the connection their cursors read from.
-TfrmWorksheet::~TfrmWorksheet() { ClearResults(); }
+// Result tabs close before the connection their cursors read from. A worksheet destroyed
+// without being closed (the program ends) stays kept, as it is now.
+TfrmWorksheet::~TfrmWorksheet() {
+  if (keepTimer_->isActive()) KeepNow();
+  ClearResults();
+}
 
 void TfrmWorksheet::CreateControls() {
   memSQL = new WorksheetEditor;
@@ -170,5 +180,6 @@ void TfrmWorksheet::closeEvent(QCloseEvent* event) {
     return;
   }
   WindowSettings(kWindow).SetSize(size());
+  Forget();
   event->accept();
 }

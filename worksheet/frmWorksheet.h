@@ -8,10 +8,13 @@
 #pragma once
 
 #include "data/Driver.h"
+#include "worksheet/KeptWorksheets.h"
 #include "worksheet/RunMessage.h"
 #include "worksheet/WorksheetFile.h"
 
+#include <QHash>
 #include <QMainWindow>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -20,6 +23,7 @@ class QComboBox;
 class QLabel;
 class QListWidget;
 class QTabWidget;
+class QTimer;
 class SqlHighlighter;
 class WorksheetEditor;
 class WorksheetStatement;
@@ -67,6 +71,16 @@ class TfrmWorksheet : public QMainWindow {
   // The caption's name of the document: its file's name, or "Untitled".
   QString DocumentName() const;
 
+  // Keeping across runs (frmWorksheetKept.cpp). The worksheet as the kept file holds it.
+  KeptWorksheet Kept() const;
+  // Takes over a worksheet kept from an earlier run: its entry, file and text.
+  void Restore(const KeptWorksheet& kept);
+  // Puts the worksheet's entry into the kept file now when it changed. Never raises: the
+  // text is still in the editor, and the next change tries again.
+  void KeepNow();
+  // How long after the last change the worksheet is kept.
+  static constexpr int kKeepDelayMs = 1000;
+
   // F5: the selection, or with none the whole text, statement by statement; a failure stops
   // the script there.
   void RunScript();
@@ -76,6 +90,12 @@ class TfrmWorksheet : public QMainWindow {
   void Rollback();
   // The grid of a result tab (1 and on; 0 is "Messages").
   forms::TDBGrid* ResultGrid(int tab) const;
+
+  // Asks for the values of a statement's parameters, `values` filled with those this
+  // worksheet was given before; false when the user cancels. The real dialog unless a test
+  // replaces it.
+  std::function<bool(const QStringList& names, QHash<QString, QString>& values)>
+      AskParameterValues;
 
   // Sizes a window of this kind starts at, and may not be made smaller than.
   static constexpr QSize kDefaultSize{900, 640};
@@ -91,6 +111,9 @@ class TfrmWorksheet : public QMainWindow {
   void FillAliases(const QString& alias);
   void AliasChosen();
   void UpdateCaption();
+  void SetUpKeeping();
+  // The user closed the worksheet: its entry leaves the kept file.
+  void Forget();
   // Unsaved changes: asks to save them first. False when the user cancels or saving failed.
   bool KeepOrDropChanges();
   void SaveTo(const QString& fileName);
@@ -100,6 +123,9 @@ class TfrmWorksheet : public QMainWindow {
   void RunText(const QString& text, qsizetype offset);
   // Runs one statement; false when it failed.
   bool RunOne(const QString& sql, qsizetype position);
+  // The statement with its parameters' values put in (asked for when it has parameters).
+  // Raises EDatabaseError when the user cancels.
+  QString WithValuesAsked(const QString& sql, data::SqlDialect dialect);
   void ClearResults();
   void AddResultTab(std::unique_ptr<WorksheetStatement> statement);
   void FitColumns(forms::TDBGrid* grid);
@@ -120,6 +146,9 @@ class TfrmWorksheet : public QMainWindow {
   std::vector<std::unique_ptr<data::TDataSource>> sources_;
   std::unique_ptr<data::StatementHistory> history_;
   QString fileName_;    // the document's file; empty while it has none
+  QHash<QString, QString> parameterValues_;  // given for this document, by name
+  QString keptId_;      // the worksheet's entry in the kept file
+  QTimer* keepTimer_;   // runs from a change until the worksheet is kept
   WorksheetFile file_;  // how that file was stored (encoding, line breaks)
   SqlHighlighter* highlighter_;
 };

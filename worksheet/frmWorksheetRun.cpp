@@ -5,6 +5,7 @@
 
 #include "data/Exceptions.h"
 #include "data/Session.h"
+#include "data/SqlParameters.h"
 #include "data/SqlStatementSpans.h"
 #include "data/TDataSource.h"
 #include "forms/DBGridCells.h"
@@ -13,6 +14,7 @@
 #include "userfiles/StatementHistory.h"
 #include "worksheet/ColumnFit.h"
 #include "worksheet/NullCellDelegate.h"
+#include "worksheet/ParameterValues.h"
 #include "worksheet/WorksheetEditor.h"
 #include "worksheet/WorksheetStatement.h"
 
@@ -74,7 +76,9 @@ bool TfrmWorksheet::RunOne(const QString& sql, qsizetype position) {
   QElapsedTimer clock;
   qint64 ms = 0;
   try {
-    auto statement = std::make_unique<WorksheetStatement>(Connection(), sql);
+    data::Connection& connection = Connection();
+    const QString bound = WithValuesAsked(sql, connection.Dialect());
+    auto statement = std::make_unique<WorksheetStatement>(connection, bound, true);
     clock.start();
     statement->Open();
     ms = clock.elapsed();
@@ -96,6 +100,16 @@ bool TfrmWorksheet::RunOne(const QString& sql, qsizetype position) {
     Record(sql, ms, false, 0, failure.Message);
     return false;
   }
+}
+
+QString TfrmWorksheet::WithValuesAsked(const QString& sql, data::SqlDialect dialect) {
+  const QStringList names = ParameterNames(sql, dialect);
+  if (names.isEmpty()) return data::ScanParameters(sql, dialect).text;
+  QHash<QString, QString> values = parameterValues_;
+  if (!AskParameterValues(names, values))
+    throw data::EDatabaseError(QString("No value for parameter '%1'").arg(names.first()));
+  parameterValues_ = values;
+  return WithParameterValues(sql, dialect, values);
 }
 
 data::Connection& TfrmWorksheet::Connection() {

@@ -5,10 +5,12 @@
 #include "data/TQuery.h"
 #include "support/SqliteFile.h"
 #include "worksheet/ColumnFit.h"
+#include "worksheet/KeptWorksheets.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
+#include <optional>
 #include <QHeaderView>
 
 namespace {
@@ -181,6 +183,66 @@ TEST_F(WorksheetTest, DocumentLoadsAndSavesItsBytesBackAndAsksBeforeLosingChange
   QFile in(file);
   ASSERT_TRUE(in.open(QIODevice::ReadOnly));
   EXPECT_EQ(in.readAll(), bytes + "-- z");
+}
+
+}  // namespace
+
+namespace {
+
+// What the kept file holds once the worksheet has kept itself (waits up to a few seconds).
+QList<KeptWorksheet> KeptOnceWritten() {
+  const KeptWorksheetsFile file(KeptWorksheetsFile::DefaultPath());
+  for (int waited = 0; waited < 5000 && file.Load().isEmpty(); waited += 50) QTest::qWait(50);
+  return file.Load();
+}
+
+TEST_F(WorksheetTest, TypedTextIsKeptWhileTheWindowRunsAndComesBackAfterAnUncleanEnd) {
+  QTest::keyClicks(worksheet->memSQL, "select 'kept';");
+  // Nothing closes the worksheet: what the file holds now is what a killed program leaves.
+  const QList<KeptWorksheet> kept = KeptOnceWritten();
+  ASSERT_EQ(kept.size(), 1);
+  EXPECT_EQ(kept[0].Alias, "Shop");
+  EXPECT_EQ(kept[0].Text, "select 'kept';");
+  EXPECT_TRUE(kept[0].Modified);
+
+  delete worksheet;
+  Open("Sample");
+  worksheet->Restore(kept[0]);
+  EXPECT_EQ(worksheet->Alias(), "Shop");
+  EXPECT_EQ(worksheet->memSQL->toPlainText(), "select 'kept';");
+  EXPECT_TRUE(worksheet->isWindowModified());
+  // Closed by the user (discarding the text), it is kept no more.
+  dialogs.QuestionAnswers = {1};
+  EXPECT_TRUE(worksheet->close());
+  EXPECT_TRUE(KeptWorksheetsFile(KeptWorksheetsFile::DefaultPath()).Load().isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WorksheetTest, ParametersAreAskedForAndRememberedInTheWorksheet) {
+  QList<QStringList> asked;
+  QList<QHash<QString, QString>> offered;
+  QList<std::optional<QString>> answers = {"2", "3", std::nullopt};
+  worksheet->AskParameterValues = [&](const QStringList& names, QHash<QString, QString>& values) {
+    asked << names;
+    offered << values;
+    const std::optional<QString> answer = answers.takeFirst();
+    if (answer) values["id"] = *answer;
+    return answer.has_value();
+  };
+  Type("select name from item where id = :id or id = :id");
+  Press(Qt::Key_F5);
+  EXPECT_EQ(Shown(1, 0, 0), "ink");
+  Press(Qt::Key_F5);
+  EXPECT_EQ(Shown(1, 0, 0), "pad");
+  EXPECT_EQ(asked, QList<QStringList>({{"id"}, {"id"}}));
+  // The second time the dialog offers the value given the first time.
+  EXPECT_EQ(offered.value(1).value("id"), "2");
+  Press(Qt::Key_F5);  // cancelled: nothing runs
+  EXPECT_EQ(MessagesWithoutTimes(),
+            QStringList({"Error at line 1, column 1: No value for parameter 'id'"}));
 }
 
 }  // namespace
