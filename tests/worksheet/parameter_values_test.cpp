@@ -1,7 +1,7 @@
 // Parameter values put into a statement's text as literals, by each engine's lexical rules.
 #include "worksheet/ParameterValues.h"
 
-#include "MessageThrown.h"
+#include "support/MessageThrown.h"
 
 #include <gtest/gtest.h>
 
