@@ -9,6 +9,7 @@
 #include "forms/TForm.h"
 #include "forms/WindowSettings.h"
 #include "userfiles/StatementHistory.h"
+#include "worksheet/FindBar.h"
 #include "worksheet/ParameterDialog.h"
 #include "worksheet/SqlHighlighter.h"
 #include "worksheet/WorksheetEditor.h"
@@ -24,6 +25,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -73,8 +75,16 @@ void TfrmWorksheet::CreateControls() {
   connect(lstMessages, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
     forms::TForm::Guard([&] { MessageClicked(lstMessages->row(item)); });
   });
+  barFind = new FindBar(memSQL);
+  barFind->setObjectName("barFind");
+  auto* editing = new QWidget;
+  auto* column = new QVBoxLayout(editing);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  column->addWidget(memSQL, 1);
+  column->addWidget(barFind);
   auto* splitter = new QSplitter(Qt::Vertical);
-  splitter->addWidget(memSQL);
+  splitter->addWidget(editing);
   splitter->addWidget(tabResults);
   splitter->setStretchFactor(0, 3);
   splitter->setStretchFactor(1, 2);
@@ -113,6 +123,10 @@ void TfrmWorksheet::CreateActions() {
                    [this] { SaveDocument(); });
   actSaveAs = action(QStringLiteral("Save As..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
                      [this] { SaveDocumentAs(); });
+  actFind = action(QStringLiteral("Find..."), QKeySequence(Qt::CTRL | Qt::Key_F),
+                   [this] { barFind->Open(false); });
+  actReplace = action(QStringLiteral("Replace..."), QKeySequence(Qt::CTRL | Qt::Key_H),
+                      [this] { barFind->Open(true); });
   bar->addSeparator();
   actCommit = action(QStringLiteral("Commit"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C),
                      [this] { Commit(); });

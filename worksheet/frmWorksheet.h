@@ -20,6 +20,7 @@
 
 class QAction;
 class QComboBox;
+class FindBar;
 class QLabel;
 class QListWidget;
 class QTabWidget;
@@ -46,6 +47,7 @@ class TfrmWorksheet : public QMainWindow {
   // Controls.
   QComboBox* cmbAlias;
   WorksheetEditor* memSQL;
+  FindBar* barFind;          // under the editor: Ctrl+F, Ctrl+H
   QTabWidget* tabResults;
   QListWidget* lstMessages;  // the first tab, "Messages"
   QLabel* labTransaction;    // in the status bar while the connection is in a transaction
@@ -56,6 +58,8 @@ class TfrmWorksheet : public QMainWindow {
   QAction* actOpen;    // Ctrl+O
   QAction* actSave;    // Ctrl+S
   QAction* actSaveAs;  // Ctrl+Shift+S
+  QAction* actFind;    // Ctrl+F
+  QAction* actReplace; // Ctrl+H
 
   QString Alias() const;
 
