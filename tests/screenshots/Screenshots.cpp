@@ -125,7 +125,7 @@ std::vector<Shot> Shots() {
              "-- Members in debt, inside a transaction of the worksheet's own\n"
              "BEGIN;\n"
              "UPDATE Members SET Town = Town WHERE Deposit < 0;\n"
-             "SELECT Name, Town, NULL AS nothing, '' AS empty, Deposit\n"
+             "SELECT Name, Town, NULL AS missing, '' AS empty, Deposit\n"
              "  FROM Members WHERE Deposit < 100 /* ; never splits */;\n"
              "SELECT * FROM Nowhere;\n");
          worksheet->actRun->trigger();
