@@ -64,6 +64,8 @@ CommandLine CommandLine::Parse(const QStringList& arguments) {
       line.Help = true;
     } else if (argument == QStringLiteral("--version") || argument == QStringLiteral("-v")) {
       line.Version = true;
+    } else if (argument == QStringLiteral("--worksheet")) {
+      line.Worksheet = true;
     } else if (argument == QStringLiteral("-platform") && i + 1 < arguments.size()) {
       line.Platform = arguments[++i];  // left in argv for QApplication to act on
     } else if (!TakeAlias(arguments, i, line)) {
@@ -75,11 +77,13 @@ CommandLine CommandLine::Parse(const QStringList& arguments) {
 
 QString UsageText() {
   return QStringLiteral(
-      "Usage: brodex-sql [--alias NAME] [FILE]\n"
+      "Usage: brodex-sql [--alias NAME] [--worksheet] [FILE]\n"
       "Runs SQL statements against the databases of the alias list and shows their results.\n"
       "\n"
       "  --alias NAME   select the alias NAME and connect to it\n"
+      "  --worksheet    open a worksheet (on the alias of --alias, once connected)\n"
       "  FILE           load the SQL text file FILE into the result-set statement box\n"
+      "                 (with --worksheet: into the worksheet)\n"
       "  -h, --help     print this help and end\n"
       "  -v, --version  print the version and end\n"
       "\n"

@@ -1,6 +1,6 @@
 // The program's command line, read before any window or display exists: --help and --version
-// print and end, --alias NAME connects at start, and one FILE is loaded into the result-set
-// statement box. Also the check that a desktop session is there to show the windows in.
+// print and end, --alias NAME connects at start, --worksheet opens a worksheet, and one FILE
+// is loaded into the result-set statement box (into the worksheet with --worksheet). Also the check that a desktop session is there to show the windows in.
 #pragma once
 
 #include <QString>
@@ -11,6 +11,7 @@ struct CommandLine {
   bool Version = false;
   QString Alias;      // empty: no alias chosen
   QString SqlFile;    // empty: no file to load
+  bool Worksheet = false;  // open a worksheet at start (the file, if any, loads into it)
   QString Platform;   // Qt's own "-platform NAME", passed on to Qt; empty when not given
   QString Error;      // non-empty: the arguments could not be understood; says why
 

@@ -2,6 +2,7 @@
 // report can be offered, and the event loop that runs until the main window closes.
 #include "app/Startup.h"
 
+#include "app/WorksheetWindows.h"
 #include "app/frmMain.h"
 #include "data/Exceptions.h"
 #include "data/Session.h"
@@ -49,6 +50,7 @@ void CreateWindowSet() {
   // and the table details window reads the connected alias from the main window's list.
   frmOutput = new TfrmOutput(frmMain->qryMain);
   frmTables = new TfrmTables(frmMain->lstAliases);
+  frmMain->OpenWorksheet = [](const QString& alias) { OpenWorksheet(alias); };
   CreateReportWindow(CreateReportForm);
 }
 
@@ -56,12 +58,15 @@ int RunApplication(const std::function<void()>& afterShow) {
   // Only the main window ends the program; the others may all be hidden at any time.
   QApplication::setQuitOnLastWindowClosed(false);
   frmMain->Show();
+  ReopenKeptWorksheets();
   if (afterShow) afterShow();
   if (forms::Application->Terminated) return 0;
   return QApplication::exec();
 }
 
 void DestroyWindowSet() {
+  // Worksheets read through the long-work runner that ends below.
+  DestroyWorksheets();
   // Reverse order: the results window's data source is bound to frmMain's query.
   delete frmTables;
   frmTables = nullptr;

@@ -18,5 +18,6 @@ void DestroyWindowSet();
 // main window closes; returns the exit code.
 int RunApplication(const std::function<void()>& afterShow = {});
 // The command line's requests, on the shown main window: connect to its alias, then load its
-// file (connecting empties the statement boxes). Each failure is shown in its usual box.
+// file (connecting empties the statement boxes), or with --worksheet open a worksheet on the
+// connected alias with the file in it. Each failure is shown in its usual box.
 void RunCommandLineRequests(const CommandLine& line);

@@ -140,6 +140,9 @@ void TfrmMain::CreatePopupMenu() {
   SaveUpdateSQL1 = PopupMenu1->addAction(QStringLiteral("Save Update SQL..."));
   N2 = PopupMenu1->addSeparator();
   History1 = PopupMenu1->addAction(QStringLiteral("History..."));
+  N3 = PopupMenu1->addSeparator();
+  Worksheet1 = PopupMenu1->addAction(QStringLiteral("Worksheet..."));
+  Worksheet1->setEnabled(false);
 
   setContextMenuPolicy(Qt::CustomContextMenu);
   connect(this, &QWidget::customContextMenuRequested, this,
@@ -177,6 +180,9 @@ void TfrmMain::ConnectHandlers() {
   connect(LoadUpdateSQL1, &QAction::triggered, this, Guarded([this] { LoadUpdateSQL1Click(); }));
   connect(SaveUpdateSQL1, &QAction::triggered, this, Guarded([this] { SaveUpdateSQL1Click(); }));
   connect(History1, &QAction::triggered, this, Guarded([this] { History1Click(); }));
+  connect(Worksheet1, &QAction::triggered, this, Guarded([this] {
+            if (OpenWorksheet) OpenWorksheet(qryMain->DatabaseName);
+          }));
   ConnectStatementBoxKeys();
 }
 
@@ -271,6 +277,7 @@ void TfrmMain::ConnectToAlias(const QString& alias) {
     lstAliases->setEnabled(false);
     SetStatementControlsEnabled({memResultSQL, btnExecSQLResult, memUpdateSQL, btnExecSQLUpdate},
                                 true);
+    Worksheet1->setEnabled(true);
     ClearStatementBox(memResultSQL);
     ClearStatementBox(memUpdateSQL);
     history_->ForgetSteps();
@@ -303,6 +310,7 @@ void TfrmMain::CloseConnection() {
   lstAliases->setEnabled(true);
   SetStatementControlsEnabled({memResultSQL, btnExecSQLResult, memUpdateSQL, btnExecSQLUpdate},
                               false);
+  Worksheet1->setEnabled(false);
   setWindowTitle(kCaptionPrefix + QStringLiteral("No Database"));
   btnConnect->setText(kConnectCaption);
   ShowConnectionState();

@@ -9,6 +9,7 @@
 #include "forms/TForm.h"
 #include "forms/TListBox.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -53,6 +54,8 @@ class TfrmMain : public forms::TForm {
   QAction* SaveUpdateSQL1;
   QAction* N2;
   QAction* History1;
+  QAction* N3;
+  QAction* Worksheet1;  // enabled while connected
   forms::FileDialogOptions dlgLoad;
   forms::FileDialogOptions dlgSave;
 
@@ -87,6 +90,9 @@ class TfrmMain : public forms::TForm {
   void SaveUpdateSQL1Click();
   // The statement history list; the chosen statement goes into the box it was run from.
   void History1Click();
+  // "Worksheet...": a worksheet on the connected alias, opened by what start-up wires here
+  // (the windows do not know each other).
+  std::function<void(const QString& alias)> OpenWorksheet;
 
   // Requests of the command line, made once the window is shown (frmMainCommandLine.cpp).
   // Selects the alias (case-insensitively) and connects as Return on the list would; raises

@@ -68,20 +68,29 @@ Connection& Session::OpenDatabase(const QString& alias) {
   RequireEngineThread("Session::OpenDatabase");
   const QString key = alias.toLower();
   if (auto found = connections_.constFind(key); found != connections_.constEnd()) return **found;
+  std::shared_ptr<Connection> connection = ConnectApart(alias);
+  connections_.insert(key, connection);
+  return *connection;
+}
+
+std::unique_ptr<Connection> Session::ConnectApart(const QString& alias) {
   const Alias definition = Aliases().Find(alias);
-  // Passwords are the driver's business: it keeps what was typed by where the alias points.
-  // The driver asks from the thread that connects; the dialog belongs to the window thread.
-  const LoginPrompt prompt = !prompt_ ? LoginPrompt() : [this](const QString& name, QString& user,
-                                                                 QString& password) {
+  const LoginPrompt prompt = WindowThreadPrompt();
+  std::unique_ptr<Connection> connection;
+  RunLongWork(QString("Connecting to %1").arg(definition.Name),
+              [&] { connection = ConnectAlias(definition, prompt); });
+  return connection;
+}
+
+// Passwords are the driver's business: it keeps what was typed by where the alias points.
+// The driver asks from the thread that connects; the dialog belongs to the window thread.
+LoginPrompt Session::WindowThreadPrompt() {
+  if (!prompt_) return LoginPrompt();
+  return [this](const QString& name, QString& user, QString& password) {
     bool answered = false;
     RunOnWindowThread([&] { answered = prompt_(name, user, password); });
     return answered;
   };
-  std::shared_ptr<Connection> connection;
-  RunLongWork(QString("Connecting to %1").arg(definition.Name),
-              [&] { connection = ConnectAlias(definition, prompt); });
-  connections_.insert(key, connection);
-  return *connection;
 }
 
 QString Session::ServedBy(const QString& alias) const {

@@ -31,6 +31,10 @@ class Session {
 
   // The alias's connection, opened on first use. Raises on failure.
   Connection& OpenDatabase(const QString& alias);
+  // A connection to the alias of the caller's own, beside the one OpenDatabase keeps, so its
+  // transaction never mixes with the kept connection's. Connects as long work (the login
+  // prompt as usual). Raises on failure.
+  std::unique_ptr<Connection> ConnectApart(const QString& alias);
   // Where the alias's open connection last went ("host:port"); empty when it has no open
   // connection or its engine has no server. Never connects.
   QString ServedBy(const QString& alias) const;
@@ -49,6 +53,8 @@ class Session {
 
  private:
   Session();
+  // The login prompt as a driver calls it from the thread that connects.
+  LoginPrompt WindowThreadPrompt();
   LoginPrompt prompt_;
   QString registryPath_;
   std::unique_ptr<AliasRegistry> registry_;

@@ -4,7 +4,7 @@
 // kept on a larger one), and the grid always keeps a third of the splitter: a panel kept
 // wide in a wide window gives way in a narrow one.
 #include "forms/MainPaneShare.h"
-#include "results/WindowSettings.h"
+#include "forms/WindowSettings.h"
 #include "results/frmOutput.h"
 
 #include <QScreen>

@@ -113,7 +113,7 @@ TEST(CommandLineProgram, AnswersWithoutAWindowAndEndsWithoutADisplay) {
     const char* out;  // a piece of standard output ("" for empty output)
     const char* err;  // a piece of standard error ("" for empty output)
   } cases[] = {
-      {{"--help"}, {}, 0, "Usage: brodex-sql [--alias NAME] [FILE]", ""},
+      {{"--help"}, {}, 0, "Usage: brodex-sql [--alias NAME] [--worksheet] [FILE]", ""},
       {{"--version"}, {}, 0, "brodex-sql 1.10", ""},
       {{"--help"}, {{"DISPLAY", ":99"}}, 0, "--alias NAME", ""},
       {{}, {}, 1, "", "brodex-sql: a desktop session is needed"},

@@ -218,7 +218,8 @@ TEST_F(MainWindowTest, RightClickOpensTheFileMenuOnControlsWithoutAMenu) {
   for (QAction* action : frmMain->PopupMenu1->actions())
     items << (action->isSeparator() ? "-" : action->text());
   EXPECT_EQ(items, QStringList({"Load Result SQL...", "Save Result SQL...", "-",
-                                "Load Update SQL...", "Save Update SQL...", "-", "History..."}));
+                                "Load Update SQL...", "Save Update SQL...", "-", "History...", "-",
+                                "Worksheet..."}));
 }
 
 // The items of the menu a right click opens on place (the menu is closed again).

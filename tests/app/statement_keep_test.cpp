@@ -420,7 +420,7 @@ TEST_F(StatementKeepTest, HistoryMenuPutsTheChosenStatementIntoItsBox) {
   QStringList items;
   for (QAction* action : frmMain->PopupMenu1->actions())
     items << (action->isSeparator() ? "-" : action->text());
-  EXPECT_EQ(items.mid(5), QStringList({"-", "History..."}));
+  EXPECT_EQ(items.mid(5, 2), QStringList({"-", "History..."}));
 }
 
 }  // namespace

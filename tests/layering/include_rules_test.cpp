@@ -53,8 +53,9 @@ const std::map<std::string, std::set<std::string>>& AllowedIncludes() {
       {"forms", {"forms", "data", "reporting"}},
       {"results", {"results", "forms", "data", "hexdump"}},
       {"structure", {"structure", "forms", "data", "reporting"}},
+      {"worksheet", {"worksheet", "forms", "userfiles", "data", "reporting"}},
       // The program's main registers the drivers (data/drivers/), and only it.
-      {"app", {"app", "results", "structure", "forms", "userfiles", "data", "data/drivers",
+      {"app", {"app", "results", "structure", "worksheet", "forms", "userfiles", "data", "data/drivers",
                "reporting", "hexdump"}},
   };
   return allowed;
@@ -158,6 +159,10 @@ TEST(IncludeRules, JudgeEachIncludeByItsFolderAndTheIncludingLayer) {
       {"structure", "app/Startup.h", false},
       {"results", "structure/frmTables.h", false},  // windows do not include each other
       {"structure", "results/frmOutput.h", false},
+      {"worksheet", "results/frmOutput.h", false},
+      {"worksheet", "app/frmMain.h", false},
+      {"results", "worksheet/frmWorksheet.h", false},
+      {"worksheet", "userfiles/StatementHistory.h", true},  // it records its runs too
       {"data", "forms/TForm.h", false},            // the engine knows no widgets
       {"data", "reporting/Report.h", false},
       {"reporting", "data/TQuery.h", false},       // the report engine stands alone

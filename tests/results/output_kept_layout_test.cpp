@@ -3,7 +3,7 @@
 // damaged file gives the layout's own figures.
 #include "ResultsFixture.h"
 
-#include "results/WindowSettings.h"
+#include "forms/WindowSettings.h"
 
 #include <QCheckBox>
 #include <QFile>

@@ -3,6 +3,7 @@
 // To add a window: add one line to the table in Shots(); entries run in order, each
 // preparing the state it needs from the state the previous ones left.
 #include "app/HistoryDialog.h"
+#include "app/WorksheetWindows.h"
 #include "app/frmMain.h"
 #include "app/Startup.h"
 #include "data/AliasRegistry.h"
@@ -20,6 +21,8 @@
 #include "support/RecordingDialogs.h"
 #include "userfiles/StatementHistory.h"
 #include "data/drivers/RegisterDrivers.h"
+#include "worksheet/WorksheetEditor.h"
+#include "worksheet/frmWorksheet.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -115,6 +118,22 @@ std::vector<Shot> Shots() {
          auto* dialog = new HistoryDialog(history.Recent(1000), frmMain);
          dialog->show();
          return dialog;
+       }},
+      // A script with counts, rows (NULL beside an empty string), one error and the
+      // transaction it left open.
+      {"worksheet.png",
+       [] {
+         TfrmWorksheet* worksheet = OpenWorksheet(QStringLiteral("Sample"));
+         worksheet->memSQL->setPlainText(
+             "-- Members in debt, inside a transaction of the worksheet's own\n"
+             "BEGIN;\n"
+             "UPDATE Members SET Town = Town WHERE Deposit < 0;\n"
+             "SELECT Name, Town, NULL AS missing, '' AS empty, Deposit\n"
+             "  FROM Members WHERE Deposit < 100 /* ; never splits */;\n"
+             "SELECT * FROM Nowhere;\n");
+         worksheet->actRun->trigger();
+         worksheet->resize(TfrmWorksheet::kDefaultSize);
+         return worksheet;
        }},
       // Last: the box is application-modal while it shows.
       {"wait-box.png",

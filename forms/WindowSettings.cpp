@@ -1,4 +1,4 @@
-#include "results/WindowSettings.h"
+#include "forms/WindowSettings.h"
 
 #include "data/AliasRegistry.h"
 #include "data/FileName.h"
