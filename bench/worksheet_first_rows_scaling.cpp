@@ -3,6 +3,7 @@
 // does, so the size of the result should not show.
 #include "sqlite_support.h"
 #include "worksheet_support.h"
+#include "data/drivers/RegisterDrivers.h"
 
 namespace {
 
@@ -21,6 +22,7 @@ double FirstRows(worksheetbench::Worksheet& sheet, const char* table) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  data::RegisterDrivers();
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   sqlitebench::Database database;

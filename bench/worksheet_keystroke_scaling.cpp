@@ -4,6 +4,7 @@
 // rescans its own line only and the ratio should stay near 1.
 #include "sqlite_support.h"
 #include "worksheet_support.h"
+#include "data/drivers/RegisterDrivers.h"
 
 #include <QTextCursor>
 
@@ -34,6 +35,7 @@ double TypeAtEnd(worksheetbench::Worksheet& sheet, const QString& script) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  data::RegisterDrivers();
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   sqlitebench::Database database(1000);

@@ -3,6 +3,7 @@
 // Messages and its history entry. Nothing in a run should grow with the statements before it.
 #include "sqlite_support.h"
 #include "worksheet_support.h"
+#include "data/drivers/RegisterDrivers.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ double PerStatement(worksheetbench::Worksheet& sheet, const QString& script, int
 }  // namespace
 
 int main(int argc, char** argv) {
+  data::RegisterDrivers();
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   sqlitebench::Database database(1000);
